@@ -1,0 +1,1 @@
+#include "platform/cp437.hpp"

@@ -1,1 +1,138 @@
-// placeholder
+#include "platform/frame_renderer.hpp"
+
+#include <algorithm>
+
+#include "platform/cp437.hpp"
+
+namespace zl {
+namespace {
+
+// PC colour numbers run blue-green-red in their low bits; ECMA-48 colour
+// numbers run red-green-blue.
+int AnsiColour(int pcColour) { return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2); }
+
+void AppendNumber(int value, std::string& out) { out += std::to_string(value); }
+
+std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
+}
+
+}  // namespace
+
+void FrameRenderer::SetVisibleArea(int rows, int columns) {
+  rows_ = std::clamp(rows, 0, TextScreen::kHeight);
+  columns_ = std::clamp(columns, 0, TextScreen::kMaxWidth);
+}
+
+void FrameRenderer::MoveTo(Position to, std::string& out) {
+  if (cursor_ == to) {
+    return;
+  }
+  out += "\x1b[";
+  AppendNumber(to.row, out);
+  if (to.column != 1) {
+    out += ';';
+    AppendNumber(to.column, out);
+  }
+  out += 'H';
+  cursor_ = to;
+}
+
+void FrameRenderer::SetAttribute(int attribute, std::string& out) {
+  if (attribute_ == attribute) {
+    return;
+  }
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  out += "\x1b[0;";
+  if (attribute & 0x80) {
+    out += "5;";
+  }
+  AppendNumber((foreground & 8 ? 90 : 30) + AnsiColour(foreground & 7), out);
+  out += ';';
+  AppendNumber(40 + AnsiColour(background), out);
+  out += 'm';
+  attribute_ = attribute;
+}
+
+void FrameRenderer::SetCursorVisible(bool visible, std::string& out) {
+  if (cursorVisible_ == (visible ? 1 : 0)) {
+    return;
+  }
+  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  cursorVisible_ = visible ? 1 : 0;
+}
+
+FrameRenderer::Position FrameRenderer::ShownCursor(const TextScreen& screen) const {
+  // A pending wrap stands, in effect, at column 1 of a row not yet scrolled
+  // in: show it there when the terminal has that row, else on the last cell.
+  if (screen.WrapPending()) {
+    if (rows_ > TextScreen::kWindowRows) {
+      return {TextScreen::kWindowRows + 1, 1};
+    }
+    return {TextScreen::kWindowRows, std::min(screen.width(), columns_)};
+  }
+  return {std::min(screen.cursorRow(), rows_), std::min(screen.cursorColumn(), columns_)};
+}
+
+void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
+  if (screen.cursorHidden()) {
+    SetCursorVisible(false, out);
+  }
+  if (!known_) {
+    // Whatever the terminal showed before goes, in its own colours; the grid
+    // then gets painted whole, so outside it the terminal stays as it is.
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    cursor_ = {1, 1};
+    attribute_ = kUnknownAttribute;
+    shown_.fill(Cell{' ', 0});
+    for (int row = 1; row <= TextScreen::kHeight; ++row) {
+      for (int column = 1; column <= TextScreen::kMaxWidth; ++column) {
+        // An attribute no cell can have, so every visible cell is sent.
+        shown_[CellIndex(row, column)].attribute = static_cast<std::uint8_t>(
+            screen.At(row, column).attribute ^ 0xFF);
+      }
+    }
+    known_ = true;
+  }
+
+  const int columns = std::min(screen.width(), columns_);
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      Cell& shown = shown_[CellIndex(row, column)];
+      if (cell == shown) {
+        continue;
+      }
+      MoveTo({row, column}, out);
+      SetAttribute(cell.attribute, out);
+      out += GlyphUtf8(cell.code);
+      shown = cell;
+      // In the terminal's last column the cursor does not move on, and some
+      // terminals then wrap on the next character: position afresh.
+      cursor_ = column < columns_ ? Position{row, column + 1} : Position{};
+    }
+  }
+
+  if (!screen.cursorHidden()) {
+    MoveTo(ShownCursor(screen), out);
+    SetCursorVisible(true, out);
+  }
+}
+
+void FrameRenderer::RenderFinal(const TextScreen& screen, std::string& out) {
+  const Position at = ShownCursor(screen);
+  cursor_ = Position{};  // force the move: the shell continues from here
+  MoveTo(at, out);
+  if (screen.WrapPending() && at.row == TextScreen::kWindowRows) {
+    // No row below the window on this terminal: scroll it in, as the next
+    // output would have.
+    out += "\r\n";
+  }
+  out += kRestoreSequence;
+  attribute_ = kUnknownAttribute;
+  cursorVisible_ = 1;
+  cursor_ = Position{};
+}
+
+}  // namespace zl

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/text_screen.hpp"
+
+namespace zl {
+
+// Brings a terminal in step with a TextScreen. It remembers what the terminal
+// shows and sends only the cells that changed, moving the terminal's cursor
+// only where the next changed cell is not under it and changing colours only
+// when they change. The bytes go into a string the caller owns and writes.
+class FrameRenderer {
+ public:
+  // The part of the grid the terminal can show: at most 25 rows and the
+  // screen's width.
+  void SetVisibleArea(int rows, int columns);
+  // The terminal's content is unknown (first frame, after a resume): the next
+  // frame clears it and paints every cell.
+  void Invalidate() { known_ = false; }
+
+  // Appends the bytes that make the terminal show `screen`, cursor included.
+  void RenderFrame(const TextScreen& screen, std::string& out);
+  // After the last frame: the terminal's cursor at the console cursor and
+  // visible, colours back to the terminal's own.
+  void RenderFinal(const TextScreen& screen, std::string& out);
+
+  // Undoes every terminal setting a frame may have made; safe at any time.
+  static constexpr const char* kRestoreSequence = "\x1b[0m\x1b[?25h";
+
+ private:
+  struct Position {
+    int row = 0;  // 0: unknown
+    int column = 0;
+    friend bool operator==(const Position&, const Position&) = default;
+  };
+  static constexpr int kUnknownAttribute = -1;
+
+  void MoveTo(Position to, std::string& out);
+  void SetAttribute(int attribute, std::string& out);
+  void SetCursorVisible(bool visible, std::string& out);
+  Position ShownCursor(const TextScreen& screen) const;
+
+  int rows_ = TextScreen::kHeight;
+  int columns_ = TextScreen::kMaxWidth;
+  bool known_ = false;
+  std::array<Cell, static_cast<std::size_t>(TextScreen::kHeight* TextScreen::kMaxWidth)> shown_{};
+  Position cursor_{};
+  int attribute_ = kUnknownAttribute;
+  int cursorVisible_ = -1;  // -1 unknown, else 0 or 1
+};
+
+}  // namespace zl

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_device.hpp"
+#include "console/text_screen.hpp"
+
+namespace zl {
+
+// A keyboard that types a script and a display that keeps nothing: the
+// platform for tests. When the script runs out, input is closed.
+class MemoryDevice final : public ConsoleDevice {
+ public:
+  MemoryDevice() = default;
+  explicit MemoryDevice(std::string_view typed) { Type(typed); }
+
+  // Queues one key per byte: "\r" is Enter, "\b" Backspace, "\x1b" Esc.
+  void Type(std::string_view typed);
+  void Press(Key key) { keys_.push_back(key); }
+
+  Key WaitForKey(const TextScreen& screen) override;
+
+  // How many times the program waited for a key.
+  int waits() const { return waits_; }
+  std::size_t KeysLeft() const { return keys_.size(); }
+
+ private:
+  std::deque<Key> keys_;
+  int waits_ = 0;
+};
+
+// The row as text, one byte per cell, trailing blanks dropped.
+std::string RowText(const TextScreen& screen, int row);
+// Every row of the text window, joined with "\n", trailing empty rows dropped.
+std::string ScreenText(const TextScreen& screen);
+
+}  // namespace zl

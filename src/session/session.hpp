@@ -1,0 +1,35 @@
+#pragma once
+
+#include "console/console_device.hpp"
+#include "console/input_buffer.hpp"
+#include "console/text_screen.hpp"
+#include "session/program_variables.hpp"
+
+namespace zl {
+
+// Everything a step works with: the console and the program's variables.
+struct Session {
+  TextScreen& screen;
+  InputBuffer& input;
+  ConsoleDevice& device;
+  ProgramVariables variables{};
+};
+
+// The steps of the program. Each step, when done, names the one that comes
+// next; no step calls another.
+enum class Step { kTitleScreen, kMainMenu, kScientistChat, kAssistantsChat, kEnd };
+
+using StepFunction = Step (*)(Session&);
+
+struct StepTable {
+  StepFunction titleScreen;
+  StepFunction mainMenu;
+  StepFunction scientistChat;
+  StepFunction assistantsChat;
+};
+
+// Runs steps from `first` until one names kEnd. Run-time errors and a closed
+// keyboard leave through the exceptions the console raises.
+void RunSteps(Session& session, const StepTable& steps, Step first = Step::kTitleScreen);
+
+}  // namespace zl

@@ -21,9 +21,13 @@ void StoreSingle(float& target, long double value, ProgramPosition position) {
 void WriteErrorLine(TextScreen& screen, const RuntimeError& error) {
   screen.PrintNewline();
   screen.WriteChars("Error");
-  screen.WriteChars(" " + std::to_string(error.number));
+  // Each number is a blank and its digits; written piece by piece, the
+  // cells come out the same as one run would give.
+  screen.WriteChars(" ");
+  screen.WriteChars(std::to_string(error.number));
   screen.WriteChars(" at pgm-ctr:");
-  screen.WriteChars(" " + std::to_string(static_cast<std::uint32_t>(error.position)));
+  screen.WriteChars(" ");
+  screen.WriteChars(std::to_string(static_cast<std::uint32_t>(error.position)));
 }
 
 }  // namespace zl

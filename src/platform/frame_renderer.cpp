@@ -24,6 +24,13 @@ void FrameRenderer::SetVisibleArea(int rows, int columns) {
   columns_ = std::clamp(columns, 0, TextScreen::kMaxWidth);
 }
 
+void FrameRenderer::Invalidate() {
+  known_ = false;
+  cursor_ = Position{};
+  attribute_ = kUnknownAttribute;
+  cursorVisible_ = -1;
+}
+
 void FrameRenderer::MoveTo(Position to, std::string& out) {
   if (cursor_ == to) {
     return;

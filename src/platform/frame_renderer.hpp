@@ -17,9 +17,9 @@ class FrameRenderer {
   // The part of the grid the terminal can show: at most 25 rows and the
   // screen's width.
   void SetVisibleArea(int rows, int columns);
-  // The terminal's content is unknown (first frame, after a resume): the next
-  // frame clears it and paints every cell.
-  void Invalidate() { known_ = false; }
+  // The terminal's content and modes are unknown (first frame, after a
+  // resume): the next frame clears it and sets everything afresh.
+  void Invalidate();
 
   // Appends the bytes that make the terminal show `screen`, cursor included.
   void RenderFrame(const TextScreen& screen, std::string& out);

@@ -7,10 +7,14 @@
 #include <exception>
 #include <string_view>
 
+#include "chat/chats.hpp"
 #include "console/input_buffer.hpp"
+#include "console/random.hpp"
 #include "console/runtime_error.hpp"
 #include "console/text_screen.hpp"
 #include "platform/terminal_device.hpp"
+#include "platform/tick_clock.hpp"
+#include "program_options.hpp"
 #include "session/screens.hpp"
 #include "session/session.hpp"
 
@@ -23,13 +27,12 @@ constexpr int kExitUsage = 2;
 constexpr int kMinimumColumns = 40;
 constexpr int kMinimumRows = zl::TextScreen::kWindowRows;
 
-// The conversations come next; until then both menu choices lead back.
-zl::Step MenuAgain(zl::Session& /*session*/) { return zl::Step::kMainMenu; }
-
-void Refuse(std::string_view message) { std::fprintf(stderr, "zorbis-lab: %.*s\n", static_cast<int>(message.size()), message.data()); }
+void Refuse(std::string_view message) {
+  std::fprintf(stderr, "zorbis-lab: %.*s\n", static_cast<int>(message.size()), message.data());
+}
 
 // Runs the session on the terminal; returns the exit status.
-int RunOnTerminal(int rows, int columns) {
+int RunOnTerminal(const zl::ProgramOptions& options, int rows, int columns) {
   zl::TextScreen screen(columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
   zl::InputBuffer input;
   zl::TerminalDevice terminal({.inputFd = STDIN_FILENO,
@@ -41,8 +44,13 @@ int RunOnTerminal(int rows, int columns) {
     Refuse("cannot set up the terminal");
     return kExitFailure;
   }
-  zl::Session session{screen, input, terminal};
-  const zl::StepTable steps{zl::TitleScreen, zl::MainMenu, MenuAgain, MenuAgain};
+  // Program start: the variables are fresh, and the generator is seeded
+  // once from the time of day, never again.
+  zl::RandomGenerator random;
+  const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
+  random.SeedFromTimer(zl::SecondsSinceMidnight(ticks));
+  zl::Session session{screen, input, terminal, random};
+  const zl::StepTable steps{zl::TitleScreen, zl::MainMenu, zl::ScientistChat, zl::AssistantsChat};
   int status = kExitSuccess;
   try {
     zl::RunSteps(session, steps);
@@ -59,10 +67,12 @@ int RunOnTerminal(int rows, int columns) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::fprintf(stderr, "zorbis-lab: unknown option '%s'\n", argv[1]);
+  const auto parsed = zl::ParseProgramOptions(argc, argv);
+  if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
+    Refuse(usage->message);
     return kExitUsage;
   }
+  const auto& options = std::get<zl::ProgramOptions>(parsed);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     Refuse("standard input and output must be a terminal");
     return kExitFailure;
@@ -73,12 +83,12 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   if (size.ws_col < kMinimumColumns || size.ws_row < kMinimumRows) {
-    std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n", size.ws_col,
-                 size.ws_row, kMinimumColumns, kMinimumRows);
+    std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
+                 size.ws_col, size.ws_row, kMinimumColumns, kMinimumRows);
     return kExitFailure;
   }
   try {
-    return RunOnTerminal(size.ws_row, size.ws_col);
+    return RunOnTerminal(options, size.ws_row, size.ws_col);
   } catch (const std::exception& failure) {
     // The terminal device has put the terminal back by now.
     Refuse(failure.what());

@@ -27,6 +27,8 @@ struct InputBuffer {
 };
 
 // The characters both takes skip: space, TAB and line feed.
-constexpr bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n'; }
+constexpr bool IsBlank(std::uint8_t c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 
 }  // namespace zl

@@ -9,9 +9,13 @@ namespace {
 
 // PC colour numbers run blue-green-red in their low bits; ECMA-48 colour
 // numbers run red-green-blue.
-int AnsiColour(int pcColour) { return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2); }
+int AnsiColour(int pcColour) {
+  return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
+}
 
-void AppendNumber(int value, std::string& out) { out += std::to_string(value); }
+void AppendNumber(int value, std::string& out) {
+  out += std::to_string(value);
+}
 
 std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
@@ -96,8 +100,8 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
     for (int row = 1; row <= TextScreen::kHeight; ++row) {
       for (int column = 1; column <= TextScreen::kMaxWidth; ++column) {
         // An attribute no cell can have, so every visible cell is sent.
-        shown_[CellIndex(row, column)].attribute = static_cast<std::uint8_t>(
-            screen.At(row, column).attribute ^ 0xFF);
+        shown_[CellIndex(row, column)].attribute =
+            static_cast<std::uint8_t>(screen.At(row, column).attribute ^ 0xFF);
       }
     }
     known_ = true;

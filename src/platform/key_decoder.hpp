@@ -29,7 +29,39 @@ class KeyDecoder {
   void Timeout(std::vector<Key>& keys);
 
  private:
+  enum class State : std::uint8_t {
+    kGround,
+    kEscape,         // ESC seen
+    kCsi,            // ESC [ and what followed
+    kLinuxFunction,  // ESC [ [, the Linux console's F1 to F5
+    kSs3,            // ESC O and what followed
+    kUtf8,           // inside a multi-byte UTF-8 character
+    kSkip,           // the rest of an over-long sequence, already reported
+  };
+
+  void Step(std::uint8_t byte, std::vector<Key>& keys);
+  void Ground(std::uint8_t byte, std::vector<Key>& keys);
+  void Escape(std::uint8_t byte, std::vector<Key>& keys);
+  void Csi(std::uint8_t byte, std::vector<Key>& keys);
+  void LinuxFunction(std::uint8_t byte, std::vector<Key>& keys);
+  void Ss3(std::uint8_t byte, std::vector<Key>& keys);
+  void Utf8(std::uint8_t byte, std::vector<Key>& keys);
+  void Skip(std::uint8_t byte, std::vector<Key>& keys);
+
+  void StartUtf8(std::uint8_t lead, bool afterEscape);
+  void CountSequenceByte(std::vector<Key>& keys);
+  void Finish(Key key, std::vector<Key>& keys);
+  void Break(std::uint8_t byte, std::vector<Key>& keys);
+
   Options options_;
+  State state_ = State::kGround;
+  std::uint8_t sequenceLength_ = 0;  // bytes of the open sequence, ESC included
+  bool intermediate_ = false;        // CSI: an intermediate byte came
+  bool afterDigit_ = false;          // CSI: the last byte was a digit
+  bool altCharacter_ = false;        // UTF-8: the character came right after ESC
+  std::uint8_t utf8Missing_ = 0;     // continuation bytes still to come
+  std::uint8_t utf8Length_ = 0;      // bytes of the whole character
+  char32_t codePoint_ = 0;
 };
 
 }  // namespace zl

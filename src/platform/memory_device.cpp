@@ -8,13 +8,17 @@ void MemoryDevice::Type(std::string_view typed) {
   }
 }
 
-Key MemoryDevice::WaitForKey(const TextScreen& /*screen*/) {
+Key MemoryDevice::WaitForKey(const TextScreen& screen) {
   ++waits_;
+  if (atLineStart_) {
+    screens_.push_back(ScreenText(screen));
+  }
   if (keys_.empty()) {
     throw InputClosed{};
   }
   const Key key = keys_.front();
   keys_.pop_front();
+  atLineStart_ = key == Key::Character(kEnterCode);
   return key;
 }
 

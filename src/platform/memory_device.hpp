@@ -26,10 +26,15 @@ class MemoryDevice final : public ConsoleDevice {
   // How many times the program waited for a key.
   int waits() const { return waits_; }
   std::size_t KeysLeft() const { return keys_.size(); }
+  // The text window (as ScreenText gives it) at the start of every typed
+  // line: what the user saw at each wait.
+  const std::vector<std::string>& screensAtLineStart() const { return screens_; }
 
  private:
   std::deque<Key> keys_;
   int waits_ = 0;
+  bool atLineStart_ = true;
+  std::vector<std::string> screens_;
 };
 
 // The row as text, one byte per cell, trailing blanks dropped.

@@ -18,7 +18,9 @@ TerminalDevice::TerminalDevice(Options options) : options_(options) {
   renderer_.SetVisibleArea(options.rows, options.columns);
 }
 
-TerminalDevice::~TerminalDevice() { Restore(); }
+TerminalDevice::~TerminalDevice() {
+  Restore();
+}
 
 bool TerminalDevice::Start() {
   if (!rawMode_.Enter(options_.inputFd)) {
@@ -98,7 +100,8 @@ void TerminalDevice::Restore() {
   if (outputTouched_) {
     // Best effort: this runs on the way out of a failure.
     const std::string_view restore = FrameRenderer::kRestoreSequence;
-    [[maybe_unused]] const ssize_t ignored = ::write(options_.outputFd, restore.data(), restore.size());
+    [[maybe_unused]] const ssize_t ignored =
+        ::write(options_.outputFd, restore.data(), restore.size());
     outputTouched_ = false;
   }
   rawMode_.Restore();

@@ -2,6 +2,7 @@
 
 #include "console/console_device.hpp"
 #include "console/input_buffer.hpp"
+#include "console/random.hpp"
 #include "console/text_screen.hpp"
 #include "session/program_variables.hpp"
 
@@ -12,6 +13,7 @@ struct Session {
   TextScreen& screen;
   InputBuffer& input;
   ConsoleDevice& device;
+  RandomGenerator& random;
   ProgramVariables variables{};
 };
 

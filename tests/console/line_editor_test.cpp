@@ -95,12 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, LineEditorEdits,
     testing::Values(
         EditCase{"Typing", Keys("Hi there"), "Hi there", "Hi there", 11},
-        EditCase{"BackspaceErasesOne", {Key::Character('a'), Key::Character('b'), kBack}, "a", "a", 4},
-        EditCase{"LeftArrowErasesOne", {Key::Character('a'), Key::Character('b'), kLeft}, "a", "a", 4},
+        EditCase{
+            "BackspaceErasesOne", {Key::Character('a'), Key::Character('b'), kBack}, "a", "a", 4},
+        EditCase{
+            "LeftArrowErasesOne", {Key::Character('a'), Key::Character('b'), kLeft}, "a", "a", 4},
         EditCase{"EraseOnEmptyLineDoesNothing", {kBack, kLeft, kEsc}, "", "", 3},
         EditCase{"EscErasesAll", {Key::Character('a'), Key::Character('b'), kEsc}, "", "", 3},
-        EditCase{"KeyWithoutCodeAppendsZero", {Key::Character('a'), kOther}, std::string("a\0", 2),
-                 std::string("a\0", 2), 5},
+        EditCase{"KeyWithoutCodeAppendsZero",
+                 {Key::Character('a'), kOther},
+                 std::string("a\0", 2),
+                 std::string("a\0", 2),
+                 5},
         EditCase{"ControlCodesAreCharacters", Keys("\x03\x1a\x04\x13\x1c\t\n\x7f"),
                  "\x03\x1a\x04\x13\x1c\t\n\x7f", "\x03\x1a\x04\x13\x1c\t\n\x7f", 11},
         EditCase{"HighCodes", Keys("\x82\xff"), "\x82\xff", "\x82\xff", 5}),

@@ -32,14 +32,14 @@ TEST_P(StringItem, TakesItemsLeftToRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StringItem,
-    testing::Values(ItemCase{"", "", ""}, ItemCase{"   ", "", ""},
-                    ItemCase{"Bob", "Bob", ""}, ItemCase{"Bob, Jr", "Bob", "Jr"},
+    testing::Values(ItemCase{"", "", ""}, ItemCase{"   ", "", ""}, ItemCase{"Bob", "Bob", ""},
+                    ItemCase{"Bob, Jr", "Bob", "Jr"},
                     ItemCase{"  lead and trail  ", "lead and trail  ", ""},
                     ItemCase{"\t\n end", "end", ""}, ItemCase{"end ", "end ", ""},
                     ItemCase{"\"end\"", "end", ""}, ItemCase{"\"a, b\" , c", "a, b", "c"},
-                    ItemCase{"\"open quote", "open quote", ""},
-                    ItemCase{"\"x\"y", "x", "y"}, ItemCase{"a,,", "a", ""},
-                    ItemCase{"end,more", "end", "more"}, ItemCase{",x", "", "x"}));
+                    ItemCase{"\"open quote", "open quote", ""}, ItemCase{"\"x\"y", "x", "y"},
+                    ItemCase{"a,,", "a", ""}, ItemCase{"end,more", "end", "more"},
+                    ItemCase{",x", "", "x"}));
 
 }  // namespace
 }  // namespace zl

@@ -20,7 +20,9 @@ struct Cursor {
   int column;
   friend bool operator==(const Cursor&, const Cursor&) = default;
 };
-Cursor CursorOf(const TextScreen& screen) { return {screen.cursorRow(), screen.cursorColumn()}; }
+Cursor CursorOf(const TextScreen& screen) {
+  return {screen.cursorRow(), screen.cursorColumn()};
+}
 std::ostream& operator<<(std::ostream& out, const Cursor& c) {
   return out << "(" << c.row << "," << c.column << ")";
 }
@@ -68,17 +70,16 @@ TEST_P(TextScreenTab, FoldsTheColumnAndEndsTheLineWhenLeftOfTheCursor) {
   EXPECT_EQ(Row(screen, 6), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Columns, TextScreenTab,
-    testing::Values(TabCase{80, 1, 30, {5, 30}}, TabCase{80, 1, 34, {5, 34}},
-                    TabCase{80, 1, 25, {5, 25}}, TabCase{80, 30, 30, {5, 30}},
-                    TabCase{80, 40, 30, {6, 30}}, TabCase{80, 1, 80, {5, 80}},
-                    TabCase{80, 1, 81, {5, 1}}, TabCase{80, 1, 160, {5, 80}},
-                    TabCase{80, 1, 256, {5, 16}}, TabCase{80, 1, 257, {5, 1}},
-                    TabCase{80, 1, 0, {5, 1}}, TabCase{80, 1, -5, {5, 1}},
-                    TabCase{80, 1, -32768, {5, 1}}, TabCase{80, 5, 1, {6, 1}},
-                    TabCase{40, 1, 30, {5, 30}}, TabCase{40, 1, 41, {5, 1}},
-                    TabCase{40, 1, 80, {5, 40}}, TabCase{40, 35, 42, {6, 2}}));
+INSTANTIATE_TEST_SUITE_P(Columns, TextScreenTab,
+                         testing::Values(TabCase{80, 1, 30, {5, 30}}, TabCase{80, 1, 34, {5, 34}},
+                                         TabCase{80, 1, 25, {5, 25}}, TabCase{80, 30, 30, {5, 30}},
+                                         TabCase{80, 40, 30, {6, 30}}, TabCase{80, 1, 80, {5, 80}},
+                                         TabCase{80, 1, 81, {5, 1}}, TabCase{80, 1, 160, {5, 80}},
+                                         TabCase{80, 1, 256, {5, 16}}, TabCase{80, 1, 257, {5, 1}},
+                                         TabCase{80, 1, 0, {5, 1}}, TabCase{80, 1, -5, {5, 1}},
+                                         TabCase{80, 1, -32768, {5, 1}}, TabCase{80, 5, 1, {6, 1}},
+                                         TabCase{40, 1, 30, {5, 30}}, TabCase{40, 1, 41, {5, 1}},
+                                         TabCase{40, 1, 80, {5, 40}}, TabCase{40, 35, 42, {6, 2}}));
 
 TEST(TextScreenTab, ToTheLastColumnFromItselfWritesNothing) {
   TextScreen screen;
@@ -109,9 +110,9 @@ TEST_P(TextScreenPrint, FitsOrStartsANewRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, TextScreenPrint,
-    testing::Values(PrintCase{71, 10, {10, 71}, {11, 1}},  // ends in column 80
-                    PrintCase{72, 10, {11, 1}, {11, 11}},  // does not fit: new row
-                    PrintCase{2, 80, {11, 1}, {12, 1}},    // a whole row: new row
+    testing::Values(PrintCase{71, 10, {10, 71}, {11, 1}},    // ends in column 80
+                    PrintCase{72, 10, {11, 1}, {11, 11}},    // does not fit: new row
+                    PrintCase{2, 80, {11, 1}, {12, 1}},      // a whole row: new row
                     PrintCase{40, 100, {10, 40}, {11, 60}},  // longer than a row: wraps here
                     PrintCase{1, 80, {10, 1}, {11, 1}}));
 

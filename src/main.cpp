@@ -1,10 +1,13 @@
 // Zorbi's Lab: start-up, then the step machine.
 
-#include <sys/ioctl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <string_view>
 
 #include "chat/chats.hpp"
@@ -12,7 +15,11 @@
 #include "console/random.hpp"
 #include "console/runtime_error.hpp"
 #include "console/text_screen.hpp"
-#include "platform/terminal_device.hpp"
+#include "platform/host_device.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/plain_text_display.hpp"
+#include "platform/signals.hpp"
+#include "platform/terminal_display.hpp"
 #include "platform/tick_clock.hpp"
 #include "program_options.hpp"
 #include "session/screens.hpp"
@@ -31,26 +38,54 @@ void Refuse(std::string_view message) {
   std::fprintf(stderr, "zorbis-lab: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
-// Runs the session on the terminal; returns the exit status.
-int RunOnTerminal(const zl::ProgramOptions& options, int rows, int columns) {
-  zl::TextScreen screen(columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
-  zl::InputBuffer input;
-  zl::TerminalDevice terminal({.inputFd = STDIN_FILENO,
-                               .outputFd = STDOUT_FILENO,
-                               .rows = rows,
-                               .columns = columns,
-                               .escapeDelayMs = zl::EscapeDelayFromEnvironment()});
-  if (!terminal.Start()) {
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// What start-up found out about the standard descriptors.
+struct Host {
+  bool plainOutput;  // not a terminal, or one that takes no escape sequences
+  int rows = zl::TextScreen::kHeight;
+  int columns = zl::TextScreen::kMaxWidth;
+};
+
+std::unique_ptr<zl::Display> MakeDisplay(const Host& host) {
+  if (host.plainOutput) {
+    return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO);
+  }
+  // no-color.org: with NO_COLOR set, the terminal's own colours.
+  return std::make_unique<zl::TerminalDisplay>(
+      zl::TerminalDisplay::Options{.fd = STDOUT_FILENO, .colour = !EnvironmentSet("NO_COLOR")});
+}
+
+// Runs the session; returns the exit status, or ends the process as the
+// signal that ended the session would.
+int Run(const zl::ProgramOptions& options, const Host& host) {
+  if (!zl::InstallSignalHandlers()) {
+    Refuse("cannot set up signal handling");
+    return kExitFailure;
+  }
+  zl::Keyboard keyboard({.fd = STDIN_FILENO, .escapeDelayMs = zl::EscapeDelayFromEnvironment()});
+  if (!keyboard.Start()) {
     Refuse("cannot set up the terminal");
     return kExitFailure;
   }
+  const std::unique_ptr<zl::Display> display = MakeDisplay(host);
+  zl::HostDevice device(keyboard, *display);
+
+  // The console adopts the text mode the display is in: 40 columns on a
+  // terminal too narrow for 80.
+  zl::TextScreen screen(host.columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
+  zl::InputBuffer input;
   // Program start: the variables are fresh, and the generator is seeded
   // once from the time of day, never again.
   zl::RandomGenerator random;
   const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
   random.SeedFromTimer(zl::SecondsSinceMidnight(ticks));
-  zl::Session session{screen, input, terminal, random};
+  zl::Session session{screen, input, device, random};
   const zl::StepTable steps{zl::TitleScreen, zl::MainMenu, zl::ScientistChat, zl::AssistantsChat};
+
   int status = kExitSuccess;
   try {
     zl::RunSteps(session, steps);
@@ -59,8 +94,19 @@ int RunOnTerminal(const zl::ProgramOptions& options, int rows, int columns) {
     status = kExitFailure;
   } catch (const zl::InputClosed&) {
     // Nobody is left to type: end as after the last choice.
+  } catch (const zl::Terminated& terminated) {
+    if (terminated.signal == SIGHUP) {
+      // The terminal is gone: writing to it could only block or fail.
+      display->Abandon();
+      keyboard.Restore(false);
+    } else {
+      display->Finish(screen);
+      keyboard.Restore();
+    }
+    zl::RaiseWithDefaultAction(terminated.signal);
   }
-  terminal.Finish(screen);
+  display->Finish(screen);
+  keyboard.Restore();
   return status;
 }
 
@@ -73,24 +119,25 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const auto& options = std::get<zl::ProgramOptions>(parsed);
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    Refuse("standard input and output must be a terminal");
-    return kExitFailure;
-  }
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-    Refuse("cannot tell the size of the terminal");
-    return kExitFailure;
-  }
-  if (size.ws_col < kMinimumColumns || size.ws_row < kMinimumRows) {
-    std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
-                 size.ws_col, size.ws_row, kMinimumColumns, kMinimumRows);
-    return kExitFailure;
+
+  const char* term = std::getenv("TERM");
+  Host host{.plainOutput =
+                !isatty(STDOUT_FILENO) || (term != nullptr && std::strcmp(term, "dumb") == 0)};
+  if (!host.plainOutput) {
+    if (!zl::TerminalSize(STDOUT_FILENO, host.rows, host.columns)) {
+      Refuse("cannot tell the size of the terminal");
+      return kExitFailure;
+    }
+    if (host.columns < kMinimumColumns || host.rows < kMinimumRows) {
+      std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
+                   host.columns, host.rows, kMinimumColumns, kMinimumRows);
+      return kExitFailure;
+    }
   }
   try {
-    return RunOnTerminal(options, size.ws_row, size.ws_col);
+    return Run(options, host);
   } catch (const std::exception& failure) {
-    // The terminal device has put the terminal back by now.
+    // The keyboard and display have put the terminal back by now.
     Refuse(failure.what());
     return kExitFailure;
   }

@@ -53,6 +53,11 @@ void FrameRenderer::SetAttribute(int attribute, std::string& out) {
   if (attribute_ == attribute) {
     return;
   }
+  attribute_ = attribute;
+  if (!colour_) {
+    out += attribute & 0x80 ? "\x1b[0;5m" : "\x1b[0m";
+    return;
+  }
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   out += "\x1b[0;";
@@ -63,7 +68,6 @@ void FrameRenderer::SetAttribute(int attribute, std::string& out) {
   out += ';';
   AppendNumber(40 + AnsiColour(background), out);
   out += 'm';
-  attribute_ = attribute;
 }
 
 void FrameRenderer::SetCursorVisible(bool visible, std::string& out) {

@@ -17,6 +17,8 @@ class FrameRenderer {
   // The part of the grid the terminal can show: at most 25 rows and the
   // screen's width.
   void SetVisibleArea(int rows, int columns);
+  // Without colour, cells are drawn in the terminal's own colours.
+  void SetColour(bool colour) { colour_ = colour; }
   // The terminal's content and modes are unknown (first frame, after a
   // resume): the next frame clears it and sets everything afresh.
   void Invalidate();
@@ -43,6 +45,7 @@ class FrameRenderer {
   void SetCursorVisible(bool visible, std::string& out);
   Position ShownCursor(const TextScreen& screen) const;
 
+  bool colour_ = true;
   int rows_ = TextScreen::kHeight;
   int columns_ = TextScreen::kMaxWidth;
   bool known_ = false;

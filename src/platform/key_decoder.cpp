@@ -1,5 +1,7 @@
 #include "platform/key_decoder.hpp"
 
+#include <utility>
+
 #include "platform/cp437.hpp"
 
 namespace zl {
@@ -82,8 +84,16 @@ void KeyDecoder::Timeout(std::vector<Key>& keys) {
 }
 
 void KeyDecoder::Step(std::uint8_t byte, std::vector<Key>& keys) {
+  const bool afterCarriageReturn = std::exchange(afterCarriageReturn_, false);
   switch (state_) {
     case State::kGround:
+      if (options_.newlineIsEnter && (byte == '\n' || byte == '\r')) {
+        if (byte == '\r' || !afterCarriageReturn) {
+          keys.push_back(Key::Character(kEnterCode));
+        }
+        afterCarriageReturn_ = byte == '\r';
+        break;
+      }
       Ground(byte, keys);
       break;
     case State::kEscape:

@@ -15,6 +15,8 @@ class KeyDecoder {
  public:
   struct Options {
     std::uint8_t eraseByte = 0x7F;  // the terminal's VERASE, also Backspace
+    // For input from a file or pipe: "\n", "\r" and "\r\n" each end a line.
+    bool newlineIsEnter = false;
   };
 
   KeyDecoder() : KeyDecoder(Options{}) {}
@@ -62,6 +64,7 @@ class KeyDecoder {
   std::uint8_t utf8Missing_ = 0;     // continuation bytes still to come
   std::uint8_t utf8Length_ = 0;      // bytes of the whole character
   char32_t codePoint_ = 0;
+  bool afterCarriageReturn_ = false;  // newlineIsEnter: a "\n" now is part of "\r\n"
 };
 
 }  // namespace zl

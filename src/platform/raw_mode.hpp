@@ -6,7 +6,9 @@ namespace zl {
 
 // The terminal's settings as found, and raw mode for the run: no echo, no
 // line editing, no signals or flow control from keys, no CR/LF translation.
-// Restore() puts the settings back; it is safe to call any number of times.
+// Enter and Restore pair up and may each be called any number of times; the
+// settings are read once, so a restore always gives back what was first
+// found. While raw mode is on, a crash restores the settings as well.
 class RawMode {
  public:
   RawMode() = default;
@@ -16,15 +18,18 @@ class RawMode {
 
   // Returns false, changing nothing, when `fd` is not a terminal.
   bool Enter(int fd);
-  void Restore();
+  // `waitForOutput`: let written output drain first, so the last frame is
+  // shown before echo returns. Not when the terminal is gone: nothing drains.
+  void Restore(bool waitForOutput = true);
 
   // The erase character the user had set up (termios VERASE), or 0.
   unsigned char EraseCharacter() const;
 
  private:
   int fd_ = -1;
+  bool saved_ = false;
   bool active_ = false;
-  termios saved_{};
+  termios found_{};
 };
 
 }  // namespace zl

@@ -455,3 +455,30 @@ TEST(KeyDecoder, SplitsOfAMixedStreamGiveTheSameKeys) {
 
 }  // namespace
 }  // namespace zl
+
+namespace zl {
+namespace {
+
+TEST(KeyDecoderFromAFile, EveryLineEndIsOneEnter) {
+  KeyDecoder::Options fromFile;
+  fromFile.newlineIsEnter = true;
+  ExpectComplete({{"a\n", {Ch('a'), kEnter}},
+                  {"a\r\n", {Ch('a'), kEnter}},
+                  {"a\r", {Ch('a'), kEnter}},
+                  {"\n\n", {kEnter, kEnter}},
+                  {"\r\r\n", {kEnter, kEnter}},
+                  {"\n\r", {kEnter, kEnter}},
+                  {"\x1b[D\n", {kLeft, kEnter}}},
+                 fromFile);
+  // A "\r\n" split between two reads is still one Enter.
+  KeyDecoder decoder(fromFile);
+  EXPECT_EQ(Describe(Feed(decoder, "x\r")), Describe({Ch('x'), kEnter}));
+  EXPECT_EQ(Describe(Feed(decoder, "\ny")), Describe({Ch('y')}));
+}
+
+TEST(KeyDecoderFromAFile, TerminalInputKeepsLineFeedAsACharacter) {
+  ExpectComplete({{"\n", {Ch(10)}}, {"\r\n", {kEnter, Ch(10)}}});
+}
+
+}  // namespace
+}  // namespace zl

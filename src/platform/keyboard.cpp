@@ -1,0 +1,97 @@
+#include "platform/keyboard.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/console_device.hpp"
+#include "platform/signals.hpp"
+
+namespace zl {
+
+bool Keyboard::Start() {
+  KeyDecoder::Options keys;
+  isTerminal_ = ::isatty(options_.fd) == 1;
+  if (isTerminal_) {
+    if (!rawMode_.Enter(options_.fd)) {
+      return false;
+    }
+    // Only a control byte can be an erase key here; a printable one would
+    // make a letter unusable.
+    if (const unsigned char erase = rawMode_.EraseCharacter();
+        erase != 0 && (erase < 0x20 || erase == 0x7F) && erase != '\r' && erase != 0x1B) {
+      keys.eraseByte = erase;
+    }
+  } else {
+    keys.newlineIsEnter = true;
+  }
+  decoder_ = KeyDecoder(keys);
+  return true;
+}
+
+void Keyboard::Resume() {
+  if (isTerminal_) {
+    rawMode_.Enter(options_.fd);
+  }
+}
+
+Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
+  std::array<std::uint8_t, 4096> bytes{};
+  while (queue.empty()) {
+    if (ended_) {
+      throw InputClosed{};
+    }
+    std::array<pollfd, 2> ready{pollfd{options_.fd, POLLIN, 0}, pollfd{SignalWakeFd(), POLLIN, 0}};
+    const int timeout = decoder_.Pending() ? options_.escapeDelayMs : -1;
+    const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
+    const int polled = ::poll(ready.data(), count, timeout);
+    if (polled < 0 && errno != EINTR) {
+      throw InputClosed{};
+    }
+    if (polled < 0 || (count == 2 && (ready[1].revents & POLLIN) != 0)) {
+      return Wake::kSignal;
+    }
+    decoded_.clear();
+    if (polled == 0) {
+      decoder_.Timeout(decoded_);
+    } else {
+      const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+        continue;
+      }
+      if (got <= 0) {
+        // What was left open when the input ended is finished as a timeout
+        // would; the keys before it still count.
+        ended_ = true;
+        decoder_.Timeout(decoded_);
+      } else {
+        decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(got)), decoded_);
+      }
+    }
+    queue.insert(queue.end(), decoded_.begin(), decoded_.end());
+  }
+  return Wake::kKeys;
+}
+
+int EscapeDelayFromEnvironment() {
+  constexpr int kDefault = 50;
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') {
+    return kDefault;
+  }
+  int value = 0;
+  const char* end = text + std::strlen(text);
+  const auto [rest, error] = std::from_chars(text, end, value);
+  if (error != std::errc{} || rest != end || value < 0) {
+    return kDefault;
+  }
+  return std::min(value, 60'000);
+}
+
+}  // namespace zl

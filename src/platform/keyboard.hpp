@@ -1,0 +1,52 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "console/key.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/raw_mode.hpp"
+
+namespace zl {
+
+// The keyboard: keys read from a descriptor, a terminal in raw mode or a
+// file or pipe whose line ends are Enter, through the key decoder.
+class Keyboard {
+ public:
+  struct Options {
+    int fd = 0;
+    int escapeDelayMs = 50;
+  };
+  enum class Wake { kKeys, kSignal };
+
+  explicit Keyboard(Options options) : options_(options) {}
+
+  // Takes a terminal into raw mode; false when that fails. Anything else
+  // that can be read is taken as it is.
+  bool Start();
+  bool isTerminal() const { return isTerminal_; }
+
+  // Blocks until keys are queued or a signal needs the program's attention.
+  // Throws InputClosed at the end of input or on a read error.
+  Wake Read(std::deque<Key>& queue);
+
+  // Around a stop of the program (SIGTSTP), and after a continue.
+  void Suspend() { rawMode_.Restore(); }
+  void Resume();
+  // The terminal's settings as found. `waitForOutput` as in RawMode.
+  void Restore(bool waitForOutput = true) { rawMode_.Restore(waitForOutput); }
+
+ private:
+  Options options_;
+  bool isTerminal_ = false;
+  bool ended_ = false;
+  RawMode rawMode_;
+  KeyDecoder decoder_;
+  std::vector<Key> decoded_;
+};
+
+// The Esc delay in milliseconds: ESCDELAY from the environment, as curses
+// reads it, or 50.
+int EscapeDelayFromEnvironment();
+
+}  // namespace zl

@@ -1,0 +1,89 @@
+#include "platform/terminal_display.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/fd_io.hpp"
+#include "platform/signals.hpp"
+
+namespace zl {
+
+bool TerminalSize(int fd, int& rows, int& columns) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return false;
+  }
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return true;
+}
+
+TerminalDisplay::TerminalDisplay(Options options) : options_(options) {
+  renderer_.SetColour(options.colour);
+  Resize();
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  if (touched_) {
+    // Leaving without Finish (an exception on its way out): best effort.
+    frame_ = FrameRenderer::kRestoreSequence;
+    [[maybe_unused]] const ssize_t ignored = ::write(options_.fd, frame_.data(), frame_.size());
+    DisarmDisplayRestore();
+  }
+}
+
+void TerminalDisplay::TouchOutput() {
+  if (!touched_) {
+    touched_ = true;
+    ArmDisplayRestore(options_.fd, FrameRenderer::kRestoreSequence);
+  }
+}
+
+void TerminalDisplay::Send() {
+  if (!frame_.empty()) {
+    TouchOutput();
+    WriteAll(options_.fd, frame_);
+  }
+}
+
+void TerminalDisplay::Present(const TextScreen& screen) {
+  frame_.clear();
+  renderer_.RenderFrame(screen, frame_);
+  Send();
+}
+
+void TerminalDisplay::Finish(const TextScreen& screen) {
+  if (!touched_) {
+    return;
+  }
+  frame_.clear();
+  renderer_.RenderFrame(screen, frame_);
+  renderer_.RenderFinal(screen, frame_);
+  Send();
+  touched_ = false;
+  DisarmDisplayRestore();
+}
+
+void TerminalDisplay::Suspend(const TextScreen& screen) {
+  if (!touched_) {
+    return;
+  }
+  frame_.clear();
+  renderer_.RenderFinal(screen, frame_);
+  Send();
+}
+
+void TerminalDisplay::Resize() {
+  int rows = TextScreen::kHeight;
+  int columns = TextScreen::kMaxWidth;
+  TerminalSize(options_.fd, rows, columns);
+  renderer_.SetVisibleArea(rows, columns);
+  renderer_.Invalidate();
+}
+
+void TerminalDisplay::Abandon() {
+  touched_ = false;
+  DisarmDisplayRestore();
+}
+
+}  // namespace zl

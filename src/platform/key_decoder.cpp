@@ -203,9 +203,12 @@ void KeyDecoder::Ss3(std::uint8_t byte, std::vector<Key>& keys) {
   if (IsParameter(byte)) {
     // Some terminals put a modifier between ESC O and the key (ESC O 5 D).
     CountSequenceByte(keys);
-  } else if (IsFinal(byte)) {
-    Finish(byte == 'D' ? Key::LeftArrow() : Key::NoCode(), keys);
-  } else if (IsIntermediate(byte)) {
+  } else if (byte == 'D') {
+    Finish(Key::LeftArrow(), keys);
+  } else if (byte == 'M') {
+    // The keypad's Enter in application keypad mode: still Enter.
+    Finish(Key::Character(kEnterCode), keys);
+  } else if (IsFinal(byte) || IsIntermediate(byte)) {
     Finish(Key::NoCode(), keys);
   } else {
     Break(byte, keys);

@@ -247,7 +247,8 @@ TEST(KeyDecoder, TerminalKeys) {
       {"\x1b[23@", {kNone}},
       // kcbt, kent, kb2, ka1, kc3
       {"\x1b[Z", {kNone}},
-      {"\x1bOM", {kNone}},
+      {"\x1bOM", {kEnter}},  // keypad Enter in application mode
+      {"\x1bO2M", {kEnter}},
       {"\x1b[G", {kNone}},
       {"\x1bOu", {kNone}},
       {"\x1bOw", {kNone}},

@@ -115,10 +115,20 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
 int main(int argc, char** argv) {
   const auto parsed = zl::ParseProgramOptions(argc, argv);
   if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
-    Refuse(usage->message);
+    Refuse(usage->message + " (try --help)");
     return kExitUsage;
   }
   const auto& options = std::get<zl::ProgramOptions>(parsed);
+  if (options.help || options.version) {
+    // Before anything looks at the terminal: just the text, on standard output.
+    const std::string_view text = options.help ? zl::HelpText() : zl::VersionText();
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+      Refuse("cannot write to standard output");
+      return kExitFailure;
+    }
+    return kExitSuccess;
+  }
 
   const char* term = std::getenv("TERM");
   Host host{.plainOutput =

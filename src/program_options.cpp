@@ -1,13 +1,58 @@
 #include "program_options.hpp"
 
 #include <charconv>
-#include <cstring>
-#include <string_view>
 
 #include "platform/tick_clock.hpp"
 
+#ifndef ZORBIS_LAB_VERSION
+#error "ZORBIS_LAB_VERSION must be defined by the build"
+#endif
+
 namespace zl {
 namespace {
+
+constexpr std::string_view kHelp = R"(Usage: zorbis-lab [--ticks N]
+       zorbis-lab --help | --version
+
+Log in to Zorbi's Lab, give a user name and chat with the scientist Zorbi or
+with the assistants A and B, on an 80x25 text screen (40x25 on a terminal
+narrower than 80 columns). Every wait is a line typed after a "? " prompt:
+Enter ends it, Backspace or Left arrow erases a character, Esc the whole line.
+
+Options:
+  --ticks N, --ticks=N
+                start the random generator from the clock tick count N
+                (0 to 1573039, ticks of 65536/1193180 s since midnight)
+                instead of the time of day, so that a session can be replayed
+  --help        show this help and exit
+  --version     show the version and exit
+
+Environment:
+  ESCDELAY      milliseconds a lone Esc waits for the rest of a key sequence
+                (default 50)
+  NO_COLOR      when set and not empty, cells are shown in the terminal's own
+                colours instead of light grey on black
+  CGASNOWCHK    accepted for compatibility with the PC original, where it
+                forced snow avoidance on CGA adapters; a terminal has no snow,
+                so it changes nothing
+  TERM          "dumb" gives plain output
+
+Plain output:
+  When standard output is not a terminal, or TERM is "dumb", no escape
+  sequence is written. Each time the program waits for a typed line, and once
+  at the end, it writes the text window (rows 1 to 24) in UTF-8, trailing
+  blanks trimmed; frames are separated by a line holding a single form feed.
+  When standard input is not a terminal, its bytes are the keys, with "\n"
+  and "\r\n" as Enter.
+
+Exit status:
+  0  after menu choice 3, or at the end of input
+  1  after a run-time error, or when the program refuses to start
+  2  for a usage error
+  When a signal ends the program, the status is that signal's usual one.
+)";
+
+constexpr std::string_view kVersion = "zorbis-lab " ZORBIS_LAB_VERSION "\n";
 
 std::optional<std::uint32_t> ParseTicks(std::string_view text) {
   std::uint32_t ticks = 0;
@@ -19,30 +64,59 @@ std::optional<std::uint32_t> ParseTicks(std::string_view text) {
   return ticks;
 }
 
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
 }  // namespace
 
 std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const char* const* argv) {
   ProgramOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    std::string_view value;
-    if (argument == "--ticks") {
-      if (i + 1 >= argc) {
-        return UsageError{"--ticks needs a tick count"};
+    if (!argument.starts_with("--")) {
+      return UsageError{(argument.starts_with("-") ? "unknown option " : "unexpected argument ") +
+                        Quoted(argument)};
+    }
+    // --name or --name=value
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const bool joinedValue = equals != std::string_view::npos;
+
+    if (name == "--help" || name == "--version") {
+      if (joinedValue) {
+        return UsageError{"option " + Quoted(name) + " takes no value"};
       }
+      options.help = name == "--help";
+      options.version = name == "--version";
+      return options;
+    }
+    if (name != "--ticks") {
+      return UsageError{"unknown option " + Quoted(argument)};
+    }
+    std::string_view value;
+    if (joinedValue) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < argc) {
       value = argv[++i];
-    } else if (argument.starts_with("--ticks=")) {
-      value = argument.substr(std::strlen("--ticks="));
     } else {
-      return UsageError{"unknown option '" + std::string(argument) + "'"};
+      return UsageError{"--ticks needs a tick count"};
     }
     options.ticks = ParseTicks(value);
     if (!options.ticks) {
       return UsageError{"--ticks takes a whole number of ticks from 0 to " +
-                        std::to_string(kLastTickOfDay) + ", not '" + std::string(value) + "'"};
+                        std::to_string(kLastTickOfDay) + ", not " + Quoted(value)};
     }
   }
   return options;
+}
+
+std::string_view HelpText() {
+  return kHelp;
+}
+
+std::string_view VersionText() {
+  return kVersion;
 }
 
 }  // namespace zl

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zl {
@@ -11,6 +12,10 @@ struct ProgramOptions {
   // The clock's tick count to start from instead of the time of day, so a
   // session can be replayed.
   std::optional<std::uint32_t> ticks;
+  // --help or --version: show that text and end, touching nothing else. The
+  // first of them on the command line wins; what follows it is not looked at.
+  bool help = false;
+  bool version = false;
 };
 
 // What is wrong with the command line, said in one line.
@@ -19,5 +24,12 @@ struct UsageError {
 };
 
 std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const char* const* argv);
+
+// The text --help shows: usage, options, environment, plain output and exit
+// statuses, in lines of at most 79 columns, ending with a newline.
+std::string_view HelpText();
+
+// The line --version shows: "zorbis-lab " and the version, and a newline.
+std::string_view VersionText();
 
 }  // namespace zl

@@ -1,0 +1,583 @@
+#include "terminal/tmux_session.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace zl::e2e {
+namespace {
+
+constexpr std::string_view kSessionName = "zl";
+
+// Keys reach the program at once (no wait for a possible Esc sequence), there
+// is no status line to take a row, and the pane stays when its shell ends so
+// that its exit status can be read.
+constexpr std::string_view kConfig =
+    "set -g escape-time 0\n"
+    "set -g status off\n"
+    "set -g remain-on-exit on\n";
+
+// $1 is the program, $2 the directory for what the tests read back. A dead
+// pane gets tmux's own notice scrolled in below the screen, so the shell
+// waits on the fifo until the test has looked at the screen the program left.
+constexpr std::string_view kWrapper =
+    "stty -g > \"$2/before\"\n"
+    "\"$1\"\n"
+    "status=$?\n"
+    "stty -g > \"$2/after\"\n"
+    "echo \"$status\" > \"$2/status.part\" && mv \"$2/status.part\" \"$2/status\"\n"
+    "read -r line < \"$2/hold\"\n"
+    "exit \"$status\"\n";
+
+std::string TrimRight(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) {
+      break;
+    }
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || rest == text.data()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs argv[0] from PATH with these arguments, no shell in between, and
+// collects what it writes.
+ProcessResult Run(const std::vector<std::string>& argv) {
+  ProcessResult result;
+  std::array<int, 2> outPipe{};
+  std::array<int, 2> errPipe{};
+  if (::pipe2(outPipe.data(), O_CLOEXEC) != 0) {
+    result.err = std::strerror(errno);
+    return result;
+  }
+  if (::pipe2(errPipe.data(), O_CLOEXEC) != 0) {
+    result.err = std::strerror(errno);
+    ::close(outPipe[0]);
+    ::close(outPipe[1]);
+    return result;
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+
+  std::vector<char*> arguments;
+  for (const std::string& argument : argv) {
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  }
+  arguments.push_back(nullptr);
+  // A test run from inside tmux must not make these tmux commands think they
+  // are nested in the developer's session.
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view variable = *entry;
+    if (!variable.starts_with("TMUX=") && !variable.starts_with("TMUX_PANE=")) {
+      environment.push_back(*entry);
+    }
+  }
+  environment.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, argv.front().c_str(), &actions, nullptr,
+                                     arguments.data(), environment.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  if (spawned != 0) {
+    ::close(outPipe[0]);
+    ::close(errPipe[0]);
+    result.err = argv.front() + ": " + std::strerror(spawned);
+    return result;
+  }
+
+  std::array<pollfd, 2> open{pollfd{outPipe[0], POLLIN, 0}, pollfd{errPipe[0], POLLIN, 0}};
+  std::array<std::string*, 2> sinks{&result.out, &result.err};
+  std::array<char, 4096> buffer{};
+  while (open[0].fd >= 0 || open[1].fd >= 0) {
+    if (::poll(open.data(), open.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
+    }
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      if (open[i].fd < 0 || open[i].revents == 0) {
+        continue;
+      }
+      const ssize_t got = ::read(open[i].fd, buffer.data(), buffer.size());
+      if (got > 0) {
+        sinks[i]->append(buffer.data(), static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        ::close(open[i].fd);
+        open[i].fd = -1;
+      }
+    }
+  }
+  for (const pollfd& stream : open) {
+    if (stream.fd >= 0) {
+      ::close(stream.fd);
+    }
+  }
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return result;
+    }
+  }
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// Applies one SGR sequence's parameters to the colours.
+void ApplySgr(std::string_view parameters, int& foreground, int& background) {
+  std::vector<int> values;
+  while (true) {
+    const std::size_t end = parameters.find_first_of(";:");
+    values.push_back(ParseInt(parameters.substr(0, end)).value_or(0));
+    if (end == std::string_view::npos) {
+      break;
+    }
+    parameters.remove_prefix(end + 1);
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int value = values[i];
+    if (value == 0) {
+      foreground = -1;
+      background = -1;
+    } else if (value >= 30 && value <= 37) {
+      foreground = value - 30;
+    } else if (value >= 90 && value <= 97) {
+      foreground = value - 90 + 8;
+    } else if (value == 39) {
+      foreground = -1;
+    } else if (value >= 40 && value <= 47) {
+      background = value - 40;
+    } else if (value >= 100 && value <= 107) {
+      background = value - 100 + 8;
+    } else if (value == 49) {
+      background = -1;
+    } else if (value == 38 || value == 48) {
+      // 256-colour and direct colours: none of the 16 that the program uses.
+      int& colour = value == 38 ? foreground : background;
+      if (i + 1 < values.size() && values[i + 1] == 5 && i + 2 < values.size()) {
+        colour = values[i + 2];
+        i += 2;
+      } else {
+        colour = 1000;
+        i = values.size();
+      }
+    }
+  }
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0xC0) {
+    return 1;
+  }
+  if (lead < 0xE0) {
+    return 2;
+  }
+  return lead < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+const std::string& Screen::Row(int row) const {
+  static const std::string kEmpty;
+  if (row < 1 || static_cast<std::size_t>(row) > rows.size()) {
+    return kEmpty;
+  }
+  return rows[static_cast<std::size_t>(row - 1)];
+}
+
+std::string Screen::Describe() const {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    out << std::setw(2) << i + 1 << " |" << rows[i] << "|\n";
+  }
+  out << "cursor at row " << cursor.row << ", column " << cursor.column << ", "
+      << (cursorVisible ? "visible" : "hidden") << '\n';
+  return out.str();
+}
+
+bool ExpectedScreen::Matches(const Screen& screen) const {
+  const int last =
+      std::max(static_cast<int>(screen.rows.size()), rows.empty() ? 0 : rows.rbegin()->first);
+  for (int row = 1; row <= last; ++row) {
+    const auto listed = rows.find(row);
+    const std::string expected = listed == rows.end() ? std::string{} : TrimRight(listed->second);
+    if (TrimRight(screen.Row(row)) != expected) {
+      return false;
+    }
+  }
+  if (cursor && screen.cursor != *cursor) {
+    return false;
+  }
+  return !cursorVisible || screen.cursorVisible == *cursorVisible;
+}
+
+std::string ExpectedScreen::Describe() const {
+  std::ostringstream out;
+  out << "a screen with (every other row empty):\n";
+  for (const auto& [row, text] : rows) {
+    out << std::setw(2) << row << " |" << text << "|\n";
+  }
+  if (cursor) {
+    out << "cursor at row " << cursor->row << ", column " << cursor->column << '\n';
+  }
+  if (cursorVisible) {
+    out << "cursor " << (*cursorVisible ? "visible" : "hidden") << '\n';
+  }
+  return out.str();
+}
+
+bool TmuxSession::TmuxAvailable() {
+  return Run({"tmux", "-V"}).exitCode == 0;
+}
+
+TmuxSession::TmuxSession(const std::string& program, PaneSize size) : size_(size) {
+  static std::atomic<unsigned> sessions{0};
+  std::string pattern = (std::filesystem::temp_directory_path() / "zl-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp");
+  }
+  directory_ = pattern;
+  try {
+    if (::mkfifo((directory_ / "hold").c_str(), 0600) != 0) {
+      throw std::system_error(errno, std::generic_category(), "mkfifo");
+    }
+    std::ofstream(directory_ / "tmux.conf") << kConfig;
+    socket_ = "zl-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++);
+
+    TmuxOrThrow({"new-session", "-d", "-s", std::string(kSessionName), "-x",
+                 std::to_string(size.columns), "-y", std::to_string(size.rows), "sh", "-c",
+                 std::string(kWrapper), "sh", program, directory_.string()});
+    const std::string shown = Display("#{pane_width}x#{pane_height}");
+    const std::string wanted = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+    if (shown != wanted) {
+      throw std::runtime_error("the tmux pane is " + shown + ", not " + wanted);
+    }
+  } catch (...) {
+    // No destructor runs for a half-made session.
+    Shutdown();
+    throw;
+  }
+}
+
+void TmuxSession::Shutdown() noexcept {
+  std::error_code ignored;
+  if (!socket_.empty()) {
+    // The server leaves its socket file behind; one per test adds up.
+    Result socket = Tmux({"display-message", "-p", "#{socket_path}"});
+    Tmux({"kill-server"});
+    while (!socket.out.empty() && socket.out.back() == '\n') {
+      socket.out.pop_back();
+    }
+    if (socket.exitCode == 0 && !socket.out.empty()) {
+      std::filesystem::remove(socket.out, ignored);
+    }
+  }
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+TmuxSession::~TmuxSession() {
+  Shutdown();
+}
+
+TmuxSession::Result TmuxSession::Tmux(std::vector<std::string> arguments) const {
+  std::vector<std::string> argv{"tmux",  "-u", "-L",
+                                socket_, "-f", (directory_ / "tmux.conf").string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const ProcessResult run = Run(argv);
+  return {run.exitCode, run.out, run.err};
+}
+
+TmuxSession::Result TmuxSession::TmuxOrThrow(std::vector<std::string> arguments) const {
+  std::string command = "tmux";
+  for (const std::string& argument : arguments) {
+    command += ' ' + argument;
+  }
+  Result result = Tmux(std::move(arguments));
+  if (result.exitCode != 0) {
+    throw std::runtime_error(command + " failed (" + std::to_string(result.exitCode) +
+                             "): " + result.err);
+  }
+  return result;
+}
+
+std::string TmuxSession::Display(std::string_view format) const {
+  std::string out =
+      TmuxOrThrow({"display-message", "-p", "-t", std::string(kSessionName), std::string(format)})
+          .out;
+  while (!out.empty() && out.back() == '\n') {
+    out.pop_back();
+  }
+  return out;
+}
+
+void TmuxSession::SendKeys(std::string_view text) const {
+  if (!text.empty()) {
+    TmuxOrThrow({"send-keys", "-t", std::string(kSessionName), "-l", "--", std::string(text)});
+  }
+}
+
+void TmuxSession::SendHex(std::string_view bytes) const {
+  std::vector<std::string> arguments{"send-keys", "-t", std::string(kSessionName), "-H"};
+  for (const char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(static_cast<unsigned char>(byte)));
+    arguments.emplace_back(hex);
+  }
+  if (!bytes.empty()) {
+    TmuxOrThrow(std::move(arguments));
+  }
+}
+
+void TmuxSession::Enter() const {
+  SendHex("\r");
+}
+
+Screen TmuxSession::Capture() const {
+  // One tmux command line, so text and cursor are read from the same state.
+  const std::string out =
+      TmuxOrThrow({"capture-pane", "-p", "-t", std::string(kSessionName), ";", "display-message",
+                   "-p", "-t", std::string(kSessionName),
+                   "#{cursor_x} #{cursor_y} #{cursor_flag} #{pane_dead} #{pane_dead_status}"})
+          .out;
+  std::vector<std::string> lines = SplitLines(out);
+  Screen screen;
+  if (lines.empty()) {
+    return screen;
+  }
+  std::istringstream cursor(lines.back());
+  lines.pop_back();
+  int x = -1;
+  int y = -1;
+  int flag = 0;
+  int dead = 0;
+  int status = 0;
+  cursor >> x >> y >> flag >> dead;
+  screen.cursor = {y + 1, x + 1};
+  screen.cursorVisible = flag != 0;
+  screen.paneDead = dead != 0;
+  if (screen.paneDead && cursor >> status) {
+    screen.deadStatus = status;
+  }
+  lines.resize(static_cast<std::size_t>(size_.rows));
+  for (std::string& line : lines) {
+    line = TrimRight(line);
+  }
+  screen.rows = std::move(lines);
+  return screen;
+}
+
+std::vector<std::vector<StyledCell>> TmuxSession::CaptureWithEscapes() const {
+  const std::string out =
+      TmuxOrThrow({"capture-pane", "-p", "-e", "-t", std::string(kSessionName)}).out;
+  // tmux sends a colour only where it changes, also from one row to the next.
+  std::vector<std::vector<StyledCell>> rows(1);
+  int foreground = -1;
+  int background = -1;
+  std::size_t i = 0;
+  while (i < out.size()) {
+    const auto byte = static_cast<unsigned char>(out[i]);
+    if (byte == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (byte == 0x1B && i + 1 < out.size() && out[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) {
+        ++end;
+      }
+      if (end < out.size() && out[end] == 'm') {
+        ApplySgr(std::string_view(out).substr(i + 2, end - i - 2), foreground, background);
+      }
+      i = end + 1;
+    } else {
+      const std::size_t length = std::min(Utf8Length(byte), out.size() - i);
+      rows.back().push_back({out.substr(i, length), foreground, background});
+      i += length;
+    }
+  }
+  if (rows.back().empty()) {
+    rows.pop_back();
+  }
+  return rows;
+}
+
+Position TmuxSession::CursorPosition() const {
+  std::istringstream in(Display("#{cursor_x} #{cursor_y}"));
+  int x = -1;
+  int y = -1;
+  in >> x >> y;
+  return {y + 1, x + 1};
+}
+
+bool TmuxSession::CursorVisible() const {
+  return Display("#{cursor_flag}") == "1";
+}
+
+bool TmuxSession::PaneDead() const {
+  return Display("#{pane_dead}") == "1";
+}
+
+std::optional<int> TmuxSession::PaneDeadStatus() const {
+  return ParseInt(Display("#{pane_dead_status}"));
+}
+
+::testing::AssertionResult TmuxSession::WaitUntil(const std::function<bool(const Screen&)>& done,
+                                                  std::string_view awaited,
+                                                  Clock::duration timeout) const {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (true) {
+    const Screen screen = Capture();
+    if (done(screen)) {
+      return ::testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure()
+             << "timed out waiting for " << awaited << "\nthe pane showed:\n"
+             << screen.Describe();
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+::testing::AssertionResult TmuxSession::WaitFor(const ExpectedScreen& expected,
+                                                Clock::duration timeout) const {
+  return WaitUntil([&expected](const Screen& screen) { return expected.Matches(screen); },
+                   expected.Describe(), timeout);
+}
+
+::testing::AssertionResult TmuxSession::WaitForExit(int& status, Clock::duration timeout) const {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  const std::filesystem::path file = directory_ / "status";
+  while (!std::filesystem::exists(file)) {
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "timed out waiting for the program to end\n"
+                                           << "the pane showed:\n"
+                                           << Capture().Describe();
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  const std::optional<int> value = ParseInt(ReadFile(file));
+  if (!value) {
+    return ::testing::AssertionFailure() << "unreadable exit status '" << ReadFile(file) << "'";
+  }
+  status = *value;
+  return ::testing::AssertionSuccess();
+}
+
+std::string TmuxSession::TerminalSettingsBefore() const {
+  return ReadFile(directory_ / "before");
+}
+
+std::string TmuxSession::TerminalSettingsAfter() const {
+  return ReadFile(directory_ / "after");
+}
+
+::testing::AssertionResult TmuxSession::ReleaseShell(Clock::duration timeout) const {
+  // Without O_NONBLOCK the open would wait for ever if the shell never got to
+  // its read; this way it fails with ENXIO until the shell is there.
+  const Clock::time_point deadline = Clock::now() + timeout;
+  const std::string hold = (directory_ / "hold").string();
+  while (true) {
+    const int fd = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return ::testing::AssertionSuccess();
+    }
+    if (errno != ENXIO) {
+      return ::testing::AssertionFailure() << hold << ": " << std::strerror(errno);
+    }
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "the pane's shell never waited to be released";
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+::testing::AssertionResult TmuxSession::WaitForPaneDeath(int& status,
+                                                         Clock::duration timeout) const {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  std::optional<pid_t> server;
+  while (true) {
+    const Screen screen = Capture();
+    if (screen.paneDead && screen.deadStatus) {
+      status = *screen.deadStatus;
+      return ::testing::AssertionSuccess();
+    }
+    if (screen.paneDead) {
+      // A tmux built with libutempter swaps in utempter's SIGCHLD handler
+      // while it removes the pane's utmp entry, which happens as the pty
+      // closes, so the shell's SIGCHLD can be lost and the shell never reaped
+      // (tmux issues 311 and 4559). A repeated SIGCHLD makes tmux reap it.
+      if (!server) {
+        server = ParseInt(Display("#{pid}"));
+      }
+      if (server) {
+        ::kill(*server, SIGCHLD);
+      }
+    }
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "timed out waiting for the pane to die\n"
+                                           << "the pane showed:\n"
+                                           << screen.Describe();
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+}  // namespace zl::e2e

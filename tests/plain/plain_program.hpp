@@ -1,0 +1,90 @@
+#pragma once
+
+// Runs the real program with its output going to a pipe (or to a terminal
+// that takes no escape sequences) and reads back what it wrote: the frames of
+// its plain output.
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zl::plain {
+
+// Rows in every frame: the text window.
+inline constexpr int kFrameRows = 24;
+
+struct Finished {
+  std::string output;   // everything written to standard output
+  std::string errors;   // everything written to standard error
+  int exitStatus = -1;  // 128 + the signal when a signal ended it
+};
+
+// One run of the program with pipes for its standard descriptors and TERM
+// left out of its environment.
+class RunningProgram {
+ public:
+  struct Options {
+    std::vector<std::string> arguments = {};    // after the program's name
+    std::optional<std::string> inputFile = {};  // standard input from this file, not a pipe
+  };
+
+  explicit RunningProgram(const Options& options);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // Writes the bytes to the program's standard input, reading its output
+  // meanwhile. What it no longer reads (it has ended) is dropped.
+  void Type(std::string_view bytes);
+  // Reads output until `count` whole frames have come; false if the program
+  // ended or stopped answering first.
+  bool WaitForFrames(std::size_t count);
+  // Closes standard input, reads to the end of the output and reaps the
+  // program.
+  Finished Finish();
+
+ private:
+  // One round of poll; false when nothing came for too long.
+  bool Pump(std::string_view* toWrite);
+  void CloseInput();
+
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  int errors_ = -1;
+  Finished finished_;
+};
+
+// The whole run with `input` on a pipe as standard input.
+Finished RunWithInput(const std::vector<std::string>& arguments, std::string_view input);
+
+// The whole run on a pseudo-terminal, with TERM=dumb: waits for the first
+// frame, then types `keys`, and reads until the program has ended.
+Finished RunOnDumbTerminal(const std::vector<std::string>& arguments, std::string_view keys);
+
+// Whole frames in the output so far (a frame is complete once its 24th row
+// has ended).
+std::size_t CompleteFrames(std::string_view output);
+
+// The frames of a transcript, each its 24 rows with their line ends.
+std::vector<std::string> SplitFrames(std::string_view output);
+
+// Row `row` (from 1) of a frame, without its line end; empty if missing.
+std::string FrameRow(std::string_view frame, int row);
+
+// Every frame holds 24 rows of at most 80 UTF-8 characters with no trailing
+// blank; frames are separated by a line of one form feed; no other control
+// byte, and no ESC, appears.
+::testing::AssertionResult WellFormed(std::string_view output);
+
+// Equal byte for byte; otherwise says which frame differs first and shows it.
+::testing::AssertionResult SameTranscript(std::string_view expected, std::string_view actual);
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace zl::plain

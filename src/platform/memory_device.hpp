@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console_device.hpp"
+#include "console/screen_text.hpp"
 #include "console/text_screen.hpp"
 
 namespace zl {
@@ -36,10 +37,5 @@ class MemoryDevice final : public ConsoleDevice {
   bool atLineStart_ = true;
   std::vector<std::string> screens_;
 };
-
-// The row as text, one byte per cell, trailing blanks dropped.
-std::string RowText(const TextScreen& screen, int row);
-// Every row of the text window, joined with "\n", trailing empty rows dropped.
-std::string ScreenText(const TextScreen& screen);
 
 }  // namespace zl

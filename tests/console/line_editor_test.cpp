@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/screen_text.hpp"
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,11 +14,7 @@ namespace zl {
 namespace {
 
 std::string Row(const TextScreen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= screen.width(); ++column) {
-    text += static_cast<char>(screen.At(row, column).code);
-  }
-  return text.erase(text.find_last_not_of(' ') + 1);
+  return RowText(screen, row);
 }
 
 std::string Stored(const InputBuffer& buffer) {

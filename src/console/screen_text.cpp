@@ -1,0 +1,24 @@
+#include "console/screen_text.hpp"
+
+namespace zl {
+
+std::string RowText(const TextScreen& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= screen.width(); ++column) {
+    text += static_cast<char>(screen.At(row, column).code);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string ScreenText(const TextScreen& screen) {
+  std::string text;
+  for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
+    text += RowText(screen, row);
+    text += '\n';
+  }
+  text.erase(text.find_last_not_of('\n') + 1);
+  return text;
+}
+
+}  // namespace zl

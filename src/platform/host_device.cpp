@@ -23,7 +23,7 @@ Key HostDevice::WaitForKey(const TextScreen& screen) {
 }
 
 void HostDevice::Handle(const TextScreen& screen) {
-  const PendingSignals pending = TakePendingSignals();
+  PendingSignals pending = TakePendingSignals();
   if (pending.terminate != 0) {
     throw Terminated{pending.terminate};
   }
@@ -31,12 +31,18 @@ void HostDevice::Handle(const TextScreen& screen) {
     display_.Suspend(screen);
     keyboard_.Suspend();
     RaiseWithDefaultAction(SIGTSTP);
-    // Continued: whatever happened on the terminal meanwhile is unknown.
-    keyboard_.Resume();
-    display_.Repaint();
+    // Continued. What came meanwhile still counts, except the SIGCONT that
+    // continued us: the repaint below is the answer to it.
+    const PendingSignals meanwhile = TakePendingSignals();
+    if (meanwhile.terminate != 0) {
+      throw Terminated{meanwhile.terminate};
+    }
+    pending.resize = pending.resize || meanwhile.resize;
+    pending.resumed = true;
   }
   if (pending.resumed) {
-    // Stopped by someone else (SIGSTOP): the terminal may have been reset.
+    // Whatever happened on the terminal while we were stopped (by SIGTSTP
+    // or by someone's SIGSTOP) is unknown: take it back and show it all.
     keyboard_.Resume();
     display_.Repaint();
   }

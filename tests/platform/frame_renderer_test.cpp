@@ -123,6 +123,22 @@ TEST(FrameRenderer, FirstFrameClearsAndPaintsTheWholeGridLightGreyOnBlack) {
   EXPECT_EQ(terminal.colours(), "0;37;40");
 }
 
+TEST(FrameRenderer, WithoutColourCellsUseTheTerminalsOwnColours) {
+  TextScreen screen;
+  screen.ClearScreen();
+  screen.PrintText("Hello");
+  FrameRenderer renderer;
+  renderer.SetColour(false);
+  std::string out;
+  renderer.RenderFrame(screen, out);
+  EXPECT_EQ(out.find("37"), std::string::npos);
+  EXPECT_EQ(out.find("40m"), std::string::npos);
+  MiniTerminal terminal(25, 80);
+  terminal.Apply(out);
+  ExpectShows(terminal, screen, 25);
+  EXPECT_EQ(terminal.colours(), "0");
+}
+
 TEST(FrameRenderer, UnchangedScreenSendsNothing) {
   TextScreen screen;
   screen.ClearScreen();

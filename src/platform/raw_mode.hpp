@@ -5,7 +5,9 @@
 namespace zl {
 
 // The terminal's settings as found, and raw mode for the run: no echo, no
-// line editing, no signals or flow control from keys, no CR/LF translation.
+// line editing, no signals or flow control from keys, no CR/LF translation
+// of input. Output processing stays as it was: frames position the cursor
+// themselves, and plain text needs its line ends to return to the left.
 // Enter and Restore pair up and may each be called any number of times; the
 // settings are read once, so a restore always gives back what was first
 // found. While raw mode is on, a crash restores the settings as well.

@@ -288,6 +288,17 @@ Finished RunOnDumbTerminal(const std::vector<std::string>& arguments, std::strin
   }
   ::close(master);
   finished.exitStatus = Reap(pid);
+  // The terminal itself ends each line with CR LF (its output processing,
+  // which the program leaves on so that plain text starts every row at the
+  // left); the program wrote bare line feeds.
+  std::string written;
+  for (std::size_t i = 0; i < finished.output.size(); ++i) {
+    if (!(finished.output[i] == '\r' && i + 1 < finished.output.size() &&
+          finished.output[i + 1] == '\n')) {
+      written += finished.output[i];
+    }
+  }
+  finished.output = written;
   return finished;
 }
 

@@ -10,18 +10,35 @@ std::string At(int column, std::string_view text) {
   return std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text);
 }
 
-ExpectedScreen TitleBanner(std::string_view typed) {
+ExpectedScreen Banner(std::string_view titleLine, std::string_view versionText,
+                      std::string_view typed) {
   const std::string prompt = "? " + std::string(typed);
   return ExpectedScreen({{1, At(30, "________________")},
-                         {2, At(30, "| Zorbi's Lab! |")},
+                         {2, At(30, titleLine)},
                          {3, At(30, "----------------")},
-                         {4, At(30, "    V. 2.0")},
+                         {4, At(30, versionText)},
                          {6, At(34, "_______")},
                          {7, At(34, "|T.Rex|")},
                          {8, At(34, "-------")},
                          {11, At(25, " Press any key to continue.")},
                          {23, prompt}},
                         Position{23, static_cast<int>(prompt.size()) + 1});
+}
+
+ExpectedScreen TitleBanner(std::string_view typed) {
+  return Banner("| Zorbi's Lab! |", "    V. 2.0", typed);
+}
+
+ExpectedScreen WaitingAt(const std::vector<std::string>& rows) {
+  ExpectedScreen screen;
+  int row = 1;
+  for (const std::string& text : rows) {
+    screen.rows[row++] = text;
+  }
+  if (!rows.empty()) {
+    screen.cursor = Position{row - 1, static_cast<int>(rows.back().size()) + 1};
+  }
+  return screen;
 }
 
 ExpectedScreen Disclaimer() {
@@ -89,11 +106,15 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::Start(PaneSize size) {
-  terminal_ = std::make_unique<TmuxSession>(ZORBIS_LAB_BINARY, size);
+  Start(Launch{}, size);
 }
 
-::testing::AssertionResult ProgramTest::StartAtMenu() {
-  Start();
+void ProgramTest::Start(const Launch& launch, PaneSize size) {
+  terminal_ = std::make_unique<TmuxSession>(ZORBIS_LAB_BINARY, size, launch);
+}
+
+::testing::AssertionResult ProgramTest::StartAtMenu(const Launch& launch) {
+  Start(launch);
   return GoToMenu(terminal());
 }
 

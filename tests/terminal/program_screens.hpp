@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/tmux_session.hpp"
 
@@ -35,8 +36,15 @@ inline constexpr std::string_view kMenuLine2 = "input 3 to close the connection 
 // `text` starting in `column` of its row.
 std::string At(int column, std::string_view text);
 
+// A banner screen with this title line and version text waiting at its
+// pause, with `typed` after the "? ".
+ExpectedScreen Banner(std::string_view titleLine, std::string_view versionText,
+                      std::string_view typed = "");
 // The title banner waiting at its pause, with `typed` after the "? ".
 ExpectedScreen TitleBanner(std::string_view typed = "");
+// A screen of these rows from row 1 down, waiting at the last one: the line
+// being typed, with the cursor after it.
+ExpectedScreen WaitingAt(const std::vector<std::string>& rows);
 // The disclaimer waiting at its pause.
 ExpectedScreen Disclaimer();
 // The log-in screen after its first `lines` status lines, waiting at the last
@@ -64,8 +72,9 @@ class ProgramTest : public ::testing::Test {
 
   // Starts the program in a pane of `size`.
   void Start(PaneSize size = {});
+  void Start(const Launch& launch, PaneSize size = {});
   // Starts the program and takes it to the menu.
-  ::testing::AssertionResult StartAtMenu();
+  ::testing::AssertionResult StartAtMenu(const Launch& launch = {});
   const TmuxSession& terminal() const { return *terminal_; }
 
  private:

@@ -37,16 +37,35 @@ constexpr std::string_view kConfig =
     "set -g status off\n"
     "set -g remain-on-exit on\n";
 
-// $1 is the program, $2 the directory for what the tests read back. A dead
-// pane gets tmux's own notice scrolled in below the screen, so the shell
-// waits on the fifo until the test has looked at the screen the program left.
+// Runs the command in its arguments under a shell that writes its pid to the
+// directory $0 and then becomes the program, without core dumps for the
+// crash signals.
+constexpr std::string_view kLauncher =
+    "ulimit -c 0; echo $$ > \"$0/pid.part\" && mv \"$0/pid.part\" \"$0/pid\" && exec \"$@\"";
+
+// $1 is the directory for what the tests read back, $2 is 1 for job control,
+// $3 the text to print once the program has ended, $4 the launcher above; the
+// rest is the command. A dead pane gets tmux's own notice scrolled in below
+// the screen, so the shell waits on the fifo until the test has looked at the
+// screen the program left.
 constexpr std::string_view kWrapper =
-    "stty -g > \"$2/before\"\n"
-    "\"$1\"\n"
+    "dir=$1 jobs=$2 afterwards=$3 launcher=$4\n"
+    "shift 4\n"
+    "stty -g > \"$dir/before\"\n"
+    "if [ \"$jobs\" = 1 ]; then set -m; fi\n"
+    "sh -c \"$launcher\" \"$dir\" \"$@\"\n"
     "status=$?\n"
-    "stty -g > \"$2/after\"\n"
-    "echo \"$status\" > \"$2/status.part\" && mv \"$2/status.part\" \"$2/status\"\n"
-    "read -r line < \"$2/hold\"\n"
+    // 148 is a stop by SIGTSTP: wait, then go on as `fg` would.
+    "while [ \"$jobs\" = 1 ] && [ \"$status\" -eq 148 ]; do\n"
+    "  : > \"$dir/stopped\"\n"
+    "  read -r line < \"$dir/resume\"\n"
+    "  fg > /dev/null\n"
+    "  status=$?\n"
+    "done\n"
+    "printf '%s' \"$afterwards\"\n"
+    "stty -g > \"$dir/after\"\n"
+    "echo \"$status\" > \"$dir/status.part\" && mv \"$dir/status.part\" \"$dir/status\"\n"
+    "read -r line < \"$dir/hold\"\n"
     "exit \"$status\"\n";
 
 std::string TrimRight(std::string_view text) {
@@ -287,7 +306,7 @@ bool TmuxSession::TmuxAvailable() {
   return Run({"tmux", "-V"}).exitCode == 0;
 }
 
-TmuxSession::TmuxSession(const std::string& program, PaneSize size) : size_(size) {
+TmuxSession::TmuxSession(const std::string& program, PaneSize size, const Launch& launch) {
   static std::atomic<unsigned> sessions{0};
   std::string pattern = (std::filesystem::temp_directory_path() / "zl-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
@@ -295,15 +314,28 @@ TmuxSession::TmuxSession(const std::string& program, PaneSize size) : size_(size
   }
   directory_ = pattern;
   try {
-    if (::mkfifo((directory_ / "hold").c_str(), 0600) != 0) {
-      throw std::system_error(errno, std::generic_category(), "mkfifo");
+    for (const char* fifo : {"hold", "resume"}) {
+      if (::mkfifo((directory_ / fifo).c_str(), 0600) != 0) {
+        throw std::system_error(errno, std::generic_category(), "mkfifo");
+      }
     }
     std::ofstream(directory_ / "tmux.conf") << kConfig;
     socket_ = "zl-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++);
 
-    TmuxOrThrow({"new-session", "-d", "-s", std::string(kSessionName), "-x",
-                 std::to_string(size.columns), "-y", std::to_string(size.rows), "sh", "-c",
-                 std::string(kWrapper), "sh", program, directory_.string()});
+    std::vector<std::string> command{"new-session", "-d",
+                                     "-s",          std::string(kSessionName),
+                                     "-x",          std::to_string(size.columns),
+                                     "-y",          std::to_string(size.rows)};
+    command.insert(command.end(),
+                   {"sh", "-c", std::string(kWrapper), "sh", directory_.string(),
+                    launch.jobControl ? "1" : "0", launch.afterwards, std::string(kLauncher)});
+    if (!launch.environment.empty()) {
+      command.emplace_back("env");
+      command.insert(command.end(), launch.environment.begin(), launch.environment.end());
+    }
+    command.push_back(program);
+    command.insert(command.end(), launch.arguments.begin(), launch.arguments.end());
+    TmuxOrThrow(std::move(command));
     const std::string shown = Display("#{pane_width}x#{pane_height}");
     const std::string wanted = std::to_string(size.columns) + "x" + std::to_string(size.rows);
     if (shown != wanted) {
@@ -389,13 +421,55 @@ void TmuxSession::Enter() const {
   SendHex("\r");
 }
 
+void TmuxSession::WriteToTerminal(std::string_view bytes) const {
+  const std::string tty = Display("#{pane_tty}");
+  const int fd = ::open(tty.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    throw std::system_error(errno, std::generic_category(), tty);
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw std::system_error(error, std::generic_category(), tty);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  ::close(fd);
+}
+
+void TmuxSession::ResetPane() const {
+  TmuxOrThrow({"send-keys", "-R", "-t", std::string(kSessionName)});
+}
+
+::testing::AssertionResult TmuxSession::Resize(PaneSize size, Clock::duration timeout) const {
+  TmuxOrThrow({"resize-window", "-t", std::string(kSessionName), "-x", std::to_string(size.columns),
+               "-y", std::to_string(size.rows)});
+  const std::string wanted = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (true) {
+    const std::string shown = Display("#{pane_width}x#{pane_height}");
+    if (shown == wanted) {
+      return ::testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "the pane stayed " << shown << ", not " << wanted;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
 Screen TmuxSession::Capture() const {
   // One tmux command line, so text and cursor are read from the same state.
-  const std::string out =
-      TmuxOrThrow({"capture-pane", "-p", "-t", std::string(kSessionName), ";", "display-message",
-                   "-p", "-t", std::string(kSessionName),
-                   "#{cursor_x} #{cursor_y} #{cursor_flag} #{pane_dead} #{pane_dead_status}"})
-          .out;
+  const std::string out = TmuxOrThrow({"capture-pane", "-p", "-t", std::string(kSessionName), ";",
+                                       "display-message", "-p", "-t", std::string(kSessionName),
+                                       "#{cursor_x} #{cursor_y} #{cursor_flag} #{pane_height} "
+                                       "#{pane_dead} #{pane_dead_status}"})
+                              .out;
   std::vector<std::string> lines = SplitLines(out);
   Screen screen;
   if (lines.empty()) {
@@ -406,16 +480,17 @@ Screen TmuxSession::Capture() const {
   int x = -1;
   int y = -1;
   int flag = 0;
+  int height = 0;
   int dead = 0;
   int status = 0;
-  cursor >> x >> y >> flag >> dead;
+  cursor >> x >> y >> flag >> height >> dead;
   screen.cursor = {y + 1, x + 1};
   screen.cursorVisible = flag != 0;
   screen.paneDead = dead != 0;
   if (screen.paneDead && cursor >> status) {
     screen.deadStatus = status;
   }
-  lines.resize(static_cast<std::size_t>(size_.rows));
+  lines.resize(static_cast<std::size_t>(std::max(height, 0)));
   for (std::string& line : lines) {
     line = TrimRight(line);
   }
@@ -501,6 +576,63 @@ std::optional<int> TmuxSession::PaneDeadStatus() const {
                    expected.Describe(), timeout);
 }
 
+::testing::AssertionResult TmuxSession::WaitForProgramPid(pid_t& pid,
+                                                          Clock::duration timeout) const {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  const std::filesystem::path file = directory_ / "pid";
+  while (!std::filesystem::exists(file)) {
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "the program never started";
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  const std::optional<int> value = ParseInt(ReadFile(file));
+  if (!value || *value <= 1) {
+    return ::testing::AssertionFailure() << "unreadable pid '" << ReadFile(file) << "'";
+  }
+  pid = *value;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TmuxSession::SendSignal(int signal, Clock::duration timeout) const {
+  pid_t pid = 0;
+  if (auto started = WaitForProgramPid(pid, timeout); !started) {
+    return started;
+  }
+  if (::kill(pid, signal) != 0) {
+    return ::testing::AssertionFailure()
+           << "kill(" << pid << ", " << signal << "): " << std::strerror(errno);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TmuxSession::WaitForStop(Clock::duration timeout) const {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (!std::filesystem::exists(directory_ / "stopped")) {
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "timed out waiting for the program to stop\n"
+                                           << "the pane showed:\n"
+                                           << Capture().Describe();
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TmuxSession::ContinueInForeground(Clock::duration timeout) const {
+  std::error_code ignored;
+  std::filesystem::remove(directory_ / "stopped", ignored);
+  return Release("resume", timeout);
+}
+
+std::string TmuxSession::TerminalSettingsNow() const {
+  const ProcessResult stty = Run({"stty", "-g", "-F", Display("#{pane_tty}")});
+  if (stty.exitCode != 0) {
+    throw std::runtime_error("stty -g failed: " + stty.err);
+  }
+  return stty.out;
+}
+
 ::testing::AssertionResult TmuxSession::WaitForExit(int& status, Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   const std::filesystem::path file = directory_ / "status";
@@ -529,10 +661,15 @@ std::string TmuxSession::TerminalSettingsAfter() const {
 }
 
 ::testing::AssertionResult TmuxSession::ReleaseShell(Clock::duration timeout) const {
+  return Release("hold", timeout);
+}
+
+::testing::AssertionResult TmuxSession::Release(std::string_view name,
+                                                Clock::duration timeout) const {
   // Without O_NONBLOCK the open would wait for ever if the shell never got to
   // its read; this way it fails with ENXIO until the shell is there.
   const Clock::time_point deadline = Clock::now() + timeout;
-  const std::string hold = (directory_ / "hold").string();
+  const std::string hold = (directory_ / name).string();
   while (true) {
     const int fd = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
@@ -543,7 +680,7 @@ std::string TmuxSession::TerminalSettingsAfter() const {
       return ::testing::AssertionFailure() << hold << ": " << std::strerror(errno);
     }
     if (Clock::now() >= deadline) {
-      return ::testing::AssertionFailure() << "the pane's shell never waited to be released";
+      return ::testing::AssertionFailure() << "the pane's shell never waited on " << name;
     }
     std::this_thread::sleep_for(kPollInterval);
   }

@@ -5,6 +5,7 @@
 // developer may be working in.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -69,6 +70,21 @@ struct PaneSize {
   int rows = 25;
 };
 
+// How the pane's shell starts the program.
+struct Launch {
+  std::vector<std::string> arguments;    // after the program's name
+  std::vector<std::string> environment;  // NAME=value, on top of the pane's own
+  // Runs the program as a job of its own, as an interactive shell does, so
+  // that it can be stopped: in the shell's own process group, which has no
+  // parent in the terminal's session, the kernel discards the stop. The
+  // shell then waits at a stop until ContinueInForeground, and brings the
+  // program back as `fg` does.
+  bool jobControl = false;
+  // Printed by the shell once the program has ended, before the terminal
+  // settings are read: text that shows in the colours the program left.
+  std::string afterwards;
+};
+
 class TmuxSession {
  public:
   using Clock = std::chrono::steady_clock;
@@ -81,7 +97,7 @@ class TmuxSession {
   // shell that records the terminal settings before and after, and the exit
   // status, and then keeps the pane alive (and its screen as the program left
   // it) until ReleaseShell. Throws when tmux cannot be started.
-  explicit TmuxSession(const std::string& program, PaneSize size = {});
+  explicit TmuxSession(const std::string& program, PaneSize size = {}, const Launch& launch = {});
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -92,6 +108,12 @@ class TmuxSession {
   void SendHex(std::string_view bytes) const;
   // The byte a terminal sends for the Enter key.
   void Enter() const;
+  // Writes `bytes` to the pane's terminal, as another program on it would.
+  void WriteToTerminal(std::string_view bytes) const;
+  // Resets the pane's terminal: blank screen, default modes and colours.
+  void ResetPane() const;
+  // Resizes the window (and so the pane) and waits until tmux reports it.
+  ::testing::AssertionResult Resize(PaneSize size, Clock::duration timeout = kTimeout) const;
 
   Screen Capture() const;
   // Rows of cells with their colours.
@@ -109,6 +131,15 @@ class TmuxSession {
                                        Clock::duration timeout = kTimeout) const;
   ::testing::AssertionResult WaitFor(const ExpectedScreen& expected,
                                      Clock::duration timeout = kTimeout) const;
+
+  // Sends `signal` to the program itself (not to the pane's shell).
+  ::testing::AssertionResult SendSignal(int signal, Clock::duration timeout = kTimeout) const;
+  // With job control: waits until the shell has seen the program stop, and
+  // lets the shell bring it back to the foreground.
+  ::testing::AssertionResult WaitForStop(Clock::duration timeout = kTimeout) const;
+  ::testing::AssertionResult ContinueInForeground(Clock::duration timeout = kTimeout) const;
+  // `stty -g` of the pane's terminal now, read from outside the pane.
+  std::string TerminalSettingsNow() const;
 
   // Waits until the program has ended and gives its exit status.
   ::testing::AssertionResult WaitForExit(int& status, Clock::duration timeout = kTimeout) const;
@@ -131,11 +162,13 @@ class TmuxSession {
   Result Tmux(std::vector<std::string> arguments) const;
   Result TmuxOrThrow(std::vector<std::string> arguments) const;
   std::string Display(std::string_view format) const;
+  ::testing::AssertionResult WaitForProgramPid(pid_t& pid, Clock::duration timeout) const;
+  // Opens the fifo `name` for writing, once the shell waits on it.
+  ::testing::AssertionResult Release(std::string_view name, Clock::duration timeout) const;
   void Shutdown() noexcept;
 
   std::filesystem::path directory_;
   std::string socket_;
-  PaneSize size_;
 };
 
 }  // namespace zl::e2e

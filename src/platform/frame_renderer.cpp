@@ -17,6 +17,10 @@ void AppendNumber(int value, std::string& out) {
   out += std::to_string(value);
 }
 
+std::size_t DecimalDigits(int value) {
+  return value >= 100 ? 3 : value >= 10 ? 2 : 1;
+}
+
 std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
 }
@@ -85,7 +89,7 @@ FrameRenderer::Position FrameRenderer::ShownCursor(const TextScreen& screen) con
     if (rows_ > TextScreen::kWindowRows) {
       return {TextScreen::kWindowRows + 1, 1};
     }
-    return {TextScreen::kWindowRows, std::min(screen.width(), columns_)};
+    return {std::min(TextScreen::kWindowRows, rows_), std::min(screen.width(), columns_)};
   }
   return {std::min(screen.cursorRow(), rows_), std::min(screen.cursorColumn(), columns_)};
 }
@@ -130,7 +134,30 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   }
 
   if (!screen.cursorHidden()) {
-    MoveTo(ShownCursor(screen), out);
+    const Position at = ShownCursor(screen);
+    // A few cells to the right in the same row (a blank typed over a blank):
+    // their glyphs sent again take the cursor there in fewer bytes than a
+    // move. Only cells the terminal already shows, in the colours it is set
+    // to; none of them is in the last column.
+    if (cursor_.row == at.row && cursor_.column >= 1 && cursor_.column < at.column) {
+      const std::size_t moveBytes =
+          4 + DecimalDigits(at.row) + DecimalDigits(at.column);  // ESC [ r ; c H
+      std::size_t glyphBytes = 0;
+      bool shown = true;
+      for (int column = cursor_.column; column < at.column && shown && glyphBytes < moveBytes;
+           ++column) {
+        const Cell& cell = screen.At(at.row, column);
+        shown = cell.attribute == attribute_ && cell == shown_[CellIndex(at.row, column)];
+        glyphBytes += GlyphUtf8(cell.code).size();
+      }
+      if (shown && glyphBytes < moveBytes) {
+        for (int column = cursor_.column; column < at.column; ++column) {
+          out += GlyphUtf8(screen.At(at.row, column).code);
+        }
+        cursor_ = at;
+      }
+    }
+    MoveTo(at, out);
     SetCursorVisible(true, out);
   }
 }

@@ -11,7 +11,9 @@ namespace zl {
 // Brings a terminal in step with a TextScreen. It remembers what the terminal
 // shows and sends only the cells that changed, moving the terminal's cursor
 // only where the next changed cell is not under it and changing colours only
-// when they change. The bytes go into a string the caller owns and writes.
+// when they change. (To bring the cursor a few cells on along its row, it may
+// send those cells' glyphs again when that is shorter than a move.) The bytes
+// go into a string the caller owns and writes.
 class FrameRenderer {
  public:
   // The part of the grid the terminal can show: at most 25 rows and the

@@ -7,15 +7,14 @@ namespace zl {
 
 void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out) {
   for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
-    const std::size_t rowStart = out.size();
-    std::size_t textEnd = rowStart;
-    for (int column = 1; column <= screen.width(); ++column) {
-      out += GlyphUtf8(screen.At(row, column).code);
-      if (out.back() != ' ') {
-        textEnd = out.size();
-      }
+    // Codes 0 and 32 both show as a blank; trailing ones are dropped.
+    int last = screen.width();
+    while (last > 0 && (screen.At(row, last).code == ' ' || screen.At(row, last).code == 0)) {
+      --last;
     }
-    out.resize(textEnd);
+    for (int column = 1; column <= last; ++column) {
+      out += GlyphUtf8(screen.At(row, column).code);
+    }
     out += '\n';
   }
 }

@@ -1,0 +1,250 @@
+// Long sessions of the real program in plain mode (input from a file, output
+// to /dev/null): peak memory of 1,000 and of 1,000,000 turns, turns per
+// second, and instructions per turn under callgrind.
+//
+// The inputs drive an exact number of turns of one chat. They are written by
+// running the session in-process with a keyboard that looks at the screen at
+// each line: the menu gets the chat's number, each question of the chat a
+// "q" until the turns are done, every other line (the pauses, the end of an
+// A & B turn) an empty one. The input ends at the next question, and the
+// program then ends as at the end of input.
+
+#include <fcntl.h>
+#include <sys/personality.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "session_model.hpp"
+#include "summary.hpp"
+
+namespace {
+
+using zl::Key;
+using zl::TextScreen;
+using Clock = std::chrono::steady_clock;
+
+enum class Chat { kScientist, kAssistants };
+
+const char* NameOf(Chat chat) {
+  return chat == Chat::kScientist ? "Zorbi" : "A & B";
+}
+
+class TurnScript final : public zl::ConsoleDevice {
+ public:
+  TurnScript(Chat chat, std::uint64_t turns) : chat_(chat), turns_(turns) {}
+
+  Key WaitForKey(const TextScreen& screen) override {
+    if (queued_.empty()) {
+      const std::string line = NextLine(screen);
+      for (const char c : line) {
+        queued_.push_back(Key::Character(static_cast<std::uint8_t>(c)));
+      }
+      queued_.push_back(Key::Character(zl::kEnterCode));
+      text += line;
+      text += '\n';
+    }
+    const Key key = queued_.front();
+    queued_.pop_front();
+    return key;
+  }
+
+  std::string text;
+
+ private:
+  std::string NextLine(const TextScreen& screen) {
+    const std::string top = zl::bench::RowText(screen, 1);
+    const bool firstPrompt = screen.cursorRow() == 3;
+    if (firstPrompt && (top == "What will you ask the all mighty Zorbi?" ||
+                        top == "What will you ask the A & B?")) {
+      if (asked_ == turns_) {
+        throw zl::InputClosed{};
+      }
+      ++asked_;
+      return "q";
+    }
+    if (firstPrompt && top.starts_with("Input 1 to open a port")) {
+      return chat_ == Chat::kScientist ? "1" : "2";
+    }
+    if (top.starts_with("What is your user name")) {
+      return "Bob";
+    }
+    return "";
+  }
+
+  Chat chat_;
+  std::uint64_t turns_;
+  std::uint64_t asked_ = 0;
+  std::deque<Key> queued_;
+};
+
+struct Script {
+  std::string path;
+  std::uint64_t turns;
+  std::size_t lines;
+  double inProcessSeconds;  // the session in-process, no display
+};
+
+Script WriteScript(const std::string& dir, Chat chat, std::uint64_t turns) {
+  TurnScript device(chat, turns);
+  TextScreen screen(TextScreen::kMaxWidth);
+  const Clock::time_point start = Clock::now();
+  zl::bench::RunSession(zl::bench::kGoldenTicks, device, screen);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const std::string path =
+      dir + "/" + (chat == Chat::kScientist ? "zorbi-" : "ab-") + std::to_string(turns) + ".keys";
+  std::ofstream(path, std::ios::binary) << device.text;
+  const auto lines =
+      static_cast<std::size_t>(std::count(device.text.begin(), device.text.end(), '\n'));
+  return {path, turns, lines, seconds};
+}
+
+struct Finished {
+  long maxRssKb = 0;
+  double seconds = 0;
+};
+
+// Runs `argv` with standard input from `input` and the other two to
+// /dev/null; throws unless it exits with status 0.
+Finished RunWithInput(const std::vector<std::string>& argv, const std::string& input) {
+  std::vector<std::string> arguments = argv;
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) {
+    pointers.push_back(argument.data());
+  }
+  pointers.push_back(nullptr);
+  const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (in < 0 || out < 0) {
+    throw std::runtime_error("cannot open " + input + " or /dev/null");
+  }
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // The same address layout every run: with it randomized, the peak RSS
+    // of one and the same run varies by some pages.
+    ::personality(ADDR_NO_RANDOMIZE);
+    ::dup2(in, STDIN_FILENO);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(out, STDERR_FILENO);
+    ::execvp(pointers[0], pointers.data());
+    ::_exit(127);
+  }
+  ::close(in);
+  ::close(out);
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(argv[0] + " did not end with status 0 on " + input);
+  }
+  return {usage.ru_maxrss, std::chrono::duration<double>(Clock::now() - start).count()};
+}
+
+std::uint64_t CallgrindInstructions(const std::string& program, const std::string& input,
+                                    const std::string& outFile) {
+  RunWithInput({"valgrind", "--tool=callgrind", "-q", "--callgrind-out-file=" + outFile, program,
+                "--ticks", std::to_string(zl::bench::kGoldenTicks)},
+               input);
+  std::ifstream file(outFile);
+  std::string line;
+  std::uint64_t total = 0;
+  while (std::getline(file, line)) {
+    for (const std::string_view key : {"totals: ", "summary: "}) {
+      if (line.starts_with(key)) {
+        total = std::stoull(line.substr(key.size()));
+      }
+    }
+  }
+  if (total == 0) {
+    throw std::runtime_error("no instruction count in " + outFile);
+  }
+  return total;
+}
+
+std::string Kb(long kb) {
+  return zl::bench::Grouped(static_cast<std::uint64_t>(kb)) + " KB";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 1 ? argv[1] : ZL_BENCH_PROGRAM;
+  const std::string dir = argc > 2 ? argv[2] : ".";
+  constexpr std::uint64_t kShort = 1'000;
+  const std::uint64_t kLong = argc > 3 ? std::stoull(argv[3]) : 1'000'000;
+  const std::string longTurns = zl::bench::Grouped(kLong);
+  const std::vector<std::string> run{program, "--ticks", std::to_string(zl::bench::kGoldenTicks)};
+  try {
+    for (const Chat chat : {Chat::kScientist, Chat::kAssistants}) {
+      const Script shortScript = WriteScript(dir, chat, kShort);
+      const Script doubleScript = WriteScript(dir, chat, 2 * kShort);
+      const Script longScript = WriteScript(dir, chat, kLong);
+      std::printf("%s: inputs of %zu, %zu and %zu lines\n", NameOf(chat), shortScript.lines,
+                  doubleScript.lines, longScript.lines);
+
+      // 3: memory. The short run twice, to see how much peak RSS varies by
+      // itself.
+      const Finished shortRun = RunWithInput(run, shortScript.path);
+      const Finished shortAgain = RunWithInput(run, shortScript.path);
+      const Finished longRun = RunWithInput(run, longScript.path);
+      const long shortRss = std::max(shortRun.maxRssKb, shortAgain.maxRssKb);
+      const double growth =
+          static_cast<double>(longRun.maxRssKb - shortRss) / static_cast<double>(shortRss);
+      std::printf("%s: peak RSS %ld KB and %ld KB (1,000 turns), %ld KB (%s turns)\n", NameOf(chat),
+                  shortRun.maxRssKb, shortAgain.maxRssKb, longRun.maxRssKb, longTurns.c_str());
+      zl::bench::SummaryRow(
+          std::string("3. peak RSS, plain, ") + NameOf(chat) + ": " + longTurns + " turns vs 1,000",
+          Kb(longRun.maxRssKb) + " (" + (growth >= 0 ? "+" : "") +
+              zl::bench::Fixed(100 * growth, 2) + " %)",
+          Kb(shortRss), "growth ≤ 1 %", zl::bench::YesNo(growth <= 0.01));
+
+      // 4: throughput, and instructions per turn.
+      const double perSecond = static_cast<double>(kLong) / longRun.seconds;
+      const double inProcess = static_cast<double>(kLong) / longScript.inProcessSeconds;
+      std::printf("%s: %s turns in %.2f s (%zu frames), in-process without a display %.2f s\n",
+                  NameOf(chat), longTurns.c_str(), longRun.seconds, longScript.lines + 1,
+                  longScript.inProcessSeconds);
+      zl::bench::SummaryRow(std::string("4. turns per second, plain to /dev/null, ") +
+                                NameOf(chat) + ", " + longTurns + " turns",
+                            zl::bench::Grouped(static_cast<std::uint64_t>(perSecond)) + " /s",
+                            zl::bench::Grouped(static_cast<std::uint64_t>(inProcess)) +
+                                " /s (in-process, no display)",
+                            "—", "—");
+      std::uint64_t perTurn[2] = {0, 0};
+      for (int pair = 0; pair < 2; ++pair) {
+        const std::string tag = dir + "/callgrind." + (chat == Chat::kScientist ? "zorbi" : "ab") +
+                                "." + std::to_string(pair);
+        const std::uint64_t shortIr =
+            CallgrindInstructions(program, shortScript.path, tag + ".1000.out");
+        const std::uint64_t doubleIr =
+            CallgrindInstructions(program, doubleScript.path, tag + ".2000.out");
+        perTurn[pair] = (doubleIr - shortIr) / kShort;
+        std::printf("%s: Ir %llu (1,000 turns), %llu (2,000 turns): %llu per turn\n", NameOf(chat),
+                    static_cast<unsigned long long>(shortIr),
+                    static_cast<unsigned long long>(doubleIr),
+                    static_cast<unsigned long long>(perTurn[pair]));
+      }
+      zl::bench::SummaryRow(std::string("4. instructions per turn, callgrind, ") + NameOf(chat) +
+                                " (Ir 2,000 − 1,000 turns) / 1,000",
+                            zl::bench::Grouped(perTurn[0]),
+                            zl::bench::Grouped(perTurn[1]) + " (the same runs again)", "repeatable",
+                            zl::bench::YesNo(perTurn[0] == perTurn[1]));
+      std::fflush(stdout);
+    }
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "long_run: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "session_model.hpp"
+
+#include <span>
+
+#include "chat/chats.hpp"
+#include "console/input_buffer.hpp"
+#include "console/random.hpp"
+#include "console/runtime_error.hpp"
+#include "platform/key_decoder.hpp"
+#include "session/screens.hpp"
+#include "session/session.hpp"
+
+namespace zl::bench {
+
+std::vector<Key> DecodeKeys(std::string_view bytes, bool newlineIsEnter) {
+  KeyDecoder decoder(KeyDecoder::Options{.newlineIsEnter = newlineIsEnter});
+  std::vector<Key> keys;
+  decoder.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), keys);
+  decoder.Timeout(keys);
+  return keys;
+}
+
+Key ScriptedDevice::WaitForKey(const TextScreen& screen) {
+  Waiting(screen, lineStarts_);
+  if (next_ == keys_.size()) {
+    throw InputClosed{};
+  }
+  const Key key = keys_[next_++];
+  lineStarts_ = key == Key::Character(kEnterCode);
+  return key;
+}
+
+void RunSession(std::uint32_t ticks, ConsoleDevice& device, TextScreen& screen) {
+  InputBuffer input;
+  RandomGenerator random;
+  random.SeedFromTimer(SecondsSinceMidnight(ticks));
+  Session session{screen, input, device, random};
+  const StepTable steps{TitleScreen, MainMenu, ScientistChat, AssistantsChat};
+  try {
+    RunSteps(session, steps);
+  } catch (const RuntimeError& error) {
+    WriteErrorLine(screen, error);
+  } catch (const InputClosed&) {
+  }
+}
+
+namespace {
+
+// The terminal display's part: a frame at every wait, as the program sends
+// one each time it finds no key queued.
+class FrameRecorder final : public ScriptedDevice {
+ public:
+  explicit FrameRecorder(std::vector<Key> keys) : ScriptedDevice(std::move(keys)) {
+    renderer_.SetVisibleArea(TextScreen::kHeight, TextScreen::kMaxWidth);
+  }
+  std::vector<std::string> frames;
+
+ private:
+  void Waiting(const TextScreen& screen, bool /*lineStarts*/) override {
+    std::string frame;
+    renderer_.RenderFrame(screen, frame);
+    frames.push_back(std::move(frame));
+  }
+  FrameRenderer renderer_;
+};
+
+}  // namespace
+
+std::vector<std::string> TerminalFrames(std::uint32_t ticks, std::string_view typed) {
+  FrameRecorder recorder(DecodeKeys(typed, false));
+  TextScreen screen(TextScreen::kMaxWidth);
+  RunSession(ticks, recorder, screen);
+  return std::move(recorder.frames);
+}
+
+std::string RowText(const TextScreen& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= screen.width(); ++column) {
+    text += static_cast<char>(screen.At(row, column).code);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace zl::bench

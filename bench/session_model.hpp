@@ -1,0 +1,60 @@
+#pragma once
+
+// The program's session run in-process, as main() runs it, on a device the
+// benchmark controls: to count what the renderer sends, to know in advance
+// the bytes the real program must answer a key with, and to write inputs
+// that drive the real program through an exact number of turns.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_device.hpp"
+#include "console/key.hpp"
+#include "console/text_screen.hpp"
+#include "platform/frame_renderer.hpp"
+
+namespace zl::bench {
+
+// The tick count of the recorded session in tests/plain/golden.
+inline constexpr std::uint32_t kGoldenTicks = 47130;
+
+// The keys the program makes of `bytes`: read from a file or pipe
+// (`newlineIsEnter`) or typed on a terminal. What is still open at the end
+// is finished as at the end of input.
+std::vector<Key> DecodeKeys(std::string_view bytes, bool newlineIsEnter);
+
+// A keyboard that types a list of keys and shows each wait to a subclass.
+// When the keys run out, input is closed.
+class ScriptedDevice : public ConsoleDevice {
+ public:
+  explicit ScriptedDevice(std::vector<Key> keys) : keys_(std::move(keys)) {}
+  Key WaitForKey(const TextScreen& screen) final;
+
+ protected:
+  // The program is about to wait; `lineStarts` for the first key of a line.
+  virtual void Waiting(const TextScreen& screen, bool lineStarts) = 0;
+
+ private:
+  std::vector<Key> keys_;
+  std::size_t next_ = 0;
+  bool lineStarts_ = true;
+};
+
+// A whole session as main() runs it: a screen of 80 columns, the generator
+// seeded from `ticks`, the four steps, a run-time error's line written into
+// the screen. Returns at the last menu choice or when the device closes its
+// input; the caller sends the last frame.
+void RunSession(std::uint32_t ticks, ConsoleDevice& device, TextScreen& screen);
+
+// What the program sends to an 80x25 terminal in colour, frame by frame,
+// when `typed` (terminal bytes) is typed one key at a time with `ticks`:
+// the first frame, then the one each key is answered with. The last frame
+// (at the end of the program) is not included.
+std::vector<std::string> TerminalFrames(std::uint32_t ticks, std::string_view typed);
+
+// Row `row` of the screen as code bytes, trailing blanks dropped.
+std::string RowText(const TextScreen& screen, int row);
+
+}  // namespace zl::bench

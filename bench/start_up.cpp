@@ -1,0 +1,75 @@
+// Start-up on a pty: from the fork and exec of the program until its whole
+// title-banner frame has come (every byte of it, up to the cursor shown at
+// the "? " of row 23, checked against the frame the session makes
+// in-process), against /bin/true on the same kind of pty until its end (the
+// master reads end of file), taking turns, many times.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pty_child.hpp"
+#include "session_model.hpp"
+#include "summary.hpp"
+
+namespace {
+
+using zl::bench::Clock;
+using zl::bench::PtyChild;
+
+constexpr int kRepetitions = 200;
+
+double Since(Clock::time_point start) {
+  return static_cast<double>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 1 ? argv[1] : ZL_BENCH_PROGRAM;
+  const std::string banner = zl::bench::TerminalFrames(0, "").at(0);
+  std::vector<double> programNs;
+  std::vector<double> trueNs;
+  for (int i = 0; i < kRepetitions; ++i) {
+    {
+      std::string got;
+      const Clock::time_point start = Clock::now();
+      PtyChild child({program, "--ticks", "0"});
+      const bool complete = child.ReadExactly(banner.size(), got);
+      programNs.push_back(Since(start));
+      if (!complete || got != banner) {
+        std::fprintf(stderr, "run %d: the first frame is not the title banner's\n", i);
+        return 1;
+      }
+    }
+    {
+      std::string got;
+      const Clock::time_point start = Clock::now();
+      PtyChild child({"/bin/true"});
+      const bool ended = child.ReadToEnd(got);
+      trueNs.push_back(Since(start));
+      if (!ended) {
+        std::fprintf(stderr, "run %d: /bin/true did not end\n", i);
+        return 1;
+      }
+    }
+  }
+  const double programMedian = zl::bench::Percentile(programNs, 0.5);
+  const double trueMedian = zl::bench::Percentile(trueNs, 0.5);
+  std::printf("title frame: %zu bytes\n", banner.size());
+  std::printf("program: median %s, p10 %s, p90 %s (%d runs)\n",
+              zl::bench::Micros(programMedian).c_str(),
+              zl::bench::Micros(zl::bench::Percentile(programNs, 0.1)).c_str(),
+              zl::bench::Micros(zl::bench::Percentile(programNs, 0.9)).c_str(), kRepetitions);
+  std::printf("/bin/true: median %s, p10 %s, p90 %s (%d runs)\n",
+              zl::bench::Micros(trueMedian).c_str(),
+              zl::bench::Micros(zl::bench::Percentile(trueNs, 0.1)).c_str(),
+              zl::bench::Micros(zl::bench::Percentile(trueNs, 0.9)).c_str(), kRepetitions);
+  zl::bench::SummaryRow(
+      "5. start-up to the whole title frame, pty, median of " + std::to_string(kRepetitions),
+      zl::bench::Micros(programMedian) + " (+" + zl::bench::Micros(programMedian - trueMedian) +
+          ")",
+      zl::bench::Micros(trueMedian) + " (/bin/true to its end)", "—", "—");
+  return 0;
+}

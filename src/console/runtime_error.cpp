@@ -8,14 +8,15 @@
 namespace zl {
 
 void StoreSingle(float& target, long double value, ProgramPosition position) {
-  // The conversion rounds once, straight from extended precision, in the
-  // default rounding mode; it gives infinity exactly for the magnitudes that
-  // overflow single precision.
-  const auto rounded = static_cast<float>(value);
-  if (std::isinf(rounded)) {
+  // From this magnitude on, rounding to single precision would give more than
+  // the largest finite single. Checked before converting: converting a value
+  // out of range is not defined by the language.
+  constexpr long double kOverflowBound = 0x1p128L - 0x1p103L;
+  if (std::fabs(value) >= kOverflowBound) {
     throw RuntimeError{kOverflowError, position};
   }
-  target = rounded;
+  // One rounding, straight from extended precision, to nearest.
+  target = static_cast<float>(value);
 }
 
 void WriteErrorLine(TextScreen& screen, const RuntimeError& error) {

@@ -91,7 +91,6 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
   // above went through the line editor and the screen.
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_EQ(ForeignControls(session.output()), "");
-
 }
 
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {

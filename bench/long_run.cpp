@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_text.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
 
@@ -63,7 +64,7 @@ class TurnScript final : public zl::ConsoleDevice {
 
  private:
   std::string NextLine(const TextScreen& screen) {
-    const std::string top = zl::bench::RowText(screen, 1);
+    const std::string top = zl::RowText(screen, 1);
     const bool firstPrompt = screen.cursorRow() == 3;
     if (firstPrompt && (top == "What will you ask the all mighty Zorbi?" ||
                         top == "What will you ask the A & B?")) {

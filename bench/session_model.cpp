@@ -73,13 +73,4 @@ std::vector<std::string> TerminalFrames(std::uint32_t ticks, std::string_view ty
   return std::move(recorder.frames);
 }
 
-std::string RowText(const TextScreen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= screen.width(); ++column) {
-    text += static_cast<char>(screen.At(row, column).code);
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 }  // namespace zl::bench

@@ -54,7 +54,4 @@ void RunSession(std::uint32_t ticks, ConsoleDevice& device, TextScreen& screen);
 // (at the end of the program) is not included.
 std::vector<std::string> TerminalFrames(std::uint32_t ticks, std::string_view typed);
 
-// Row `row` of the screen as code bytes, trailing blanks dropped.
-std::string RowText(const TextScreen& screen, int row);
-
 }  // namespace zl::bench

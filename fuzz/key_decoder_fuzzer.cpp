@@ -64,8 +64,8 @@ Keys DecodeByteByByte(KeyDecoder::Options options, Bytes stream) {
       continue;
     }
     if (byte >= 0x20 && byte <= 0x7E) {
-      const std::uint8_t code = byte == options.eraseByte ? kBackspaceCode : byte;
-      ZL_CHECK(added.size() == 1 && added[0] == Key::Character(code));
+      // Printable bytes are always themselves, whatever the erase byte.
+      ZL_CHECK(added.size() == 1 && added[0] == Key::Character(byte));
       ZL_CHECK(!decoder.Pending());
     } else if (byte == kEsc) {
       ZL_CHECK(added.empty() && decoder.Pending());

@@ -30,6 +30,8 @@ std::size_t CellIndex(int row, int column) {
 void FrameRenderer::SetVisibleArea(int rows, int columns) {
   rows_ = std::clamp(rows, 0, TextScreen::kHeight);
   columns_ = std::clamp(columns, 0, TextScreen::kMaxWidth);
+  // Cells outside the old area were never sent: show everything anew.
+  Invalidate();
 }
 
 void FrameRenderer::Invalidate() {
@@ -98,20 +100,13 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   if (screen.cursorHidden()) {
     SetCursorVisible(false, out);
   }
-  if (!known_) {
+  const bool repaint = !known_;
+  if (repaint) {
     // Whatever the terminal showed before goes, in its own colours; the grid
     // then gets painted whole, so outside it the terminal stays as it is.
     out += "\x1b[0m\x1b[H\x1b[2J";
     cursor_ = {1, 1};
     attribute_ = kUnknownAttribute;
-    shown_.fill(Cell{' ', 0});
-    for (int row = 1; row <= TextScreen::kHeight; ++row) {
-      for (int column = 1; column <= TextScreen::kMaxWidth; ++column) {
-        // An attribute no cell can have, so every visible cell is sent.
-        shown_[CellIndex(row, column)].attribute =
-            static_cast<std::uint8_t>(screen.At(row, column).attribute ^ 0xFF);
-      }
-    }
     known_ = true;
   }
 
@@ -120,7 +115,7 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = screen.At(row, column);
       Cell& shown = shown_[CellIndex(row, column)];
-      if (cell == shown) {
+      if (!repaint && cell == shown) {
         continue;
       }
       MoveTo({row, column}, out);

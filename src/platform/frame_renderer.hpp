@@ -17,7 +17,7 @@ namespace zl {
 class FrameRenderer {
  public:
   // The part of the grid the terminal can show: at most 25 rows and the
-  // screen's width.
+  // screen's width. The next frame paints it whole.
   void SetVisibleArea(int rows, int columns);
   // Without colour, cells are drawn in the terminal's own colours.
   void SetColour(bool colour) { colour_ = colour; }

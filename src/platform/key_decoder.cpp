@@ -131,9 +131,11 @@ void KeyDecoder::Ground(std::uint8_t byte, std::vector<Key>& keys) {
     } else {
       keys.push_back(Key::NoCode());  // a stray continuation byte, or 0xF8 to 0xFF
     }
-  } else if (byte == kDel || byte == kBackspaceCode || byte == options_.eraseByte) {
+  } else if (byte == kDel || byte == kBackspaceCode ||
+             (byte == options_.eraseByte && byte < 0x20)) {
     // The erase byte is only looked at here, after ESC, CR, 0 (termios for
-    // "none") and the UTF-8 bytes, so no setting of it can break those keys.
+    // "none") and the UTF-8 bytes, and only as a control byte, so no setting
+    // of it can break those keys or make a letter unusable.
     keys.push_back(Key::Character(kBackspaceCode));
   } else {
     keys.push_back(Key::Character(byte));

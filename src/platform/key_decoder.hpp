@@ -14,7 +14,8 @@ namespace zl {
 class KeyDecoder {
  public:
   struct Options {
-    std::uint8_t eraseByte = 0x7F;  // the terminal's VERASE, also Backspace
+    // The terminal's VERASE, also Backspace when it is a control byte.
+    std::uint8_t eraseByte = 0x7F;
     // For input from a file or pipe: "\n", "\r" and "\r\n" each end a line.
     bool newlineIsEnter = false;
   };

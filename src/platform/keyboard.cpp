@@ -22,12 +22,7 @@ bool Keyboard::Start() {
     if (!rawMode_.Enter(options_.fd)) {
       return false;
     }
-    // Only a control byte can be an erase key here; a printable one would
-    // make a letter unusable.
-    if (const unsigned char erase = rawMode_.EraseCharacter();
-        erase != 0 && (erase < 0x20 || erase == 0x7F) && erase != '\r' && erase != 0x1B) {
-      keys.eraseByte = erase;
-    }
+    keys.eraseByte = rawMode_.EraseCharacter();
   } else {
     keys.newlineIsEnter = true;
   }

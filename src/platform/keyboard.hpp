@@ -24,7 +24,6 @@ class Keyboard {
   // Takes a terminal into raw mode; false when that fails. Anything else
   // that can be read is taken as it is.
   bool Start();
-  bool isTerminal() const { return isTerminal_; }
 
   // Blocks until keys are queued or a signal needs the program's attention.
   // Throws InputClosed at the end of input or on a read error.

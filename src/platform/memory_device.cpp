@@ -9,7 +9,6 @@ void MemoryDevice::Type(std::string_view typed) {
 }
 
 Key MemoryDevice::WaitForKey(const TextScreen& screen) {
-  ++waits_;
   if (atLineStart_) {
     screens_.push_back(ScreenText(screen));
   }

@@ -20,12 +20,9 @@ class MemoryDevice final : public ConsoleDevice {
 
   // Queues one key per byte: "\r" is Enter, "\b" Backspace, "\x1b" Esc.
   void Type(std::string_view typed);
-  void Press(Key key) { keys_.push_back(key); }
 
   Key WaitForKey(const TextScreen& screen) override;
 
-  // How many times the program waited for a key.
-  int waits() const { return waits_; }
   std::size_t KeysLeft() const { return keys_.size(); }
   // The text window (as ScreenText gives it) at the start of every typed
   // line: what the user saw at each wait.
@@ -33,7 +30,6 @@ class MemoryDevice final : public ConsoleDevice {
 
  private:
   std::deque<Key> keys_;
-  int waits_ = 0;
   bool atLineStart_ = true;
   std::vector<std::string> screens_;
 };

@@ -78,7 +78,6 @@ void TerminalDisplay::Resize() {
   int columns = TextScreen::kMaxWidth;
   TerminalSize(options_.fd, rows, columns);
   renderer_.SetVisibleArea(rows, columns);
-  renderer_.Invalidate();
 }
 
 void TerminalDisplay::Abandon() {

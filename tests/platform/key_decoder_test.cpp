@@ -137,6 +137,7 @@ TEST(KeyDecoder, EraseBytesThatWouldBreakOtherKeysAreIgnored) {
   ExpectComplete({{"\r", {kEnter}}}, {.eraseByte = '\r'});
   ExpectComplete({{"\x1b[D", {kLeft}}, {"\x1b\x1b[A", {kEsc, kNone}}}, {.eraseByte = 0x1B});
   ExpectComplete({{"\xc3\xa9", {Ch(0x82)}}}, {.eraseByte = 0xC3});
+  ExpectComplete({{"x", {Ch('x')}}}, {.eraseByte = 'x'});  // a letter stays a letter
 }
 
 TEST(KeyDecoder, LoneEscWaitsForTimeout) {

@@ -22,8 +22,8 @@
 #include "platform/terminal_display.hpp"
 #include "platform/tick_clock.hpp"
 #include "program_options.hpp"
-#include "session/screens.hpp"
 #include "session/session.hpp"
+#include "session/steps.hpp"
 
 namespace {
 

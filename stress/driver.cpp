@@ -28,11 +28,15 @@
 #include "platform/cp437.hpp"
 #include "platform/key_decoder.hpp"
 #include "pty_host.hpp"
-#include "screen_emulator.hpp"
+#include "support/terminal_emulator.hpp"
 #include "typist.hpp"
 
 namespace stress {
 namespace {
+
+using zl::support::Colours;
+using zl::support::TerminalCell;
+using zl::support::TerminalEmulator;
 
 using std::chrono::milliseconds;
 
@@ -128,6 +132,7 @@ class Driver {
         random_(options.seed),
         terminal_(kHomeSize.rows, kHomeSize.columns),
         pty_(kHomeSize.rows, kHomeSize.columns, [this](std::string_view bytes) { Output(bytes); }) {
+    terminal_.SetLenient();  // nothing checked before the first program clears
   }
 
   int Run();
@@ -160,7 +165,7 @@ class Driver {
 
   Options options_;
   std::mt19937_64 random_;
-  ScreenEmulator terminal_;
+  TerminalEmulator terminal_;
   PtyHost pty_;
   Size size_ = kHomeSize;
 

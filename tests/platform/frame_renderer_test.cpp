@@ -7,104 +7,39 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "support/terminal_emulator.hpp"
 
 namespace zl {
 namespace {
 
-// Just enough of a terminal to check what the renderer sends: cursor
-// positioning, erase in display, colours, cursor visibility and UTF-8 text.
-// Anything else the renderer might send fails the test.
-class MiniTerminal {
- public:
-  MiniTerminal(int rows, int columns)
-      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), "?") {}
+using support::TerminalEmulator;
 
-  void Apply(const std::string& bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == 0x1b) {
-        i = Sequence(bytes, i);
-      } else if (byte < 0x20 || byte == 0x7f) {
-        ADD_FAILURE() << "control byte " << int{byte} << " at " << i;
-        ++i;
-      } else {
-        std::size_t length = byte < 0x80 ? 1 : byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
-        Print(bytes.substr(i, length));
-        i += length;
-      }
-    }
+// Every cell starts as "?", so that a cell no frame drew shows.
+TerminalEmulator Terminal(int rows, int columns) {
+  return TerminalEmulator(rows, columns, "?");
+}
+
+// Feeds a frame to the terminal, which takes nothing but the few sequences
+// the renderer may send, and never text at the right margin.
+void Apply(TerminalEmulator& terminal, const std::string& frame) {
+  terminal.Feed(frame);
+  for (const std::string& fault : terminal.faults()) {
+    ADD_FAILURE() << fault;
   }
+  EXPECT_TRUE(terminal.betweenSequences()) << "the frame ends inside a sequence";
+  EXPECT_EQ(terminal.clampedMoves(), 0u) << terminal.firstClampedMove();
+}
 
-  const std::string& At(int row, int column) const {
-    return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
-  }
-  int row() const { return row_; }
-  int column() const { return column_; }
-  bool cursorVisible() const { return cursorVisible_; }
-  const std::string& colours() const { return colours_; }
-
- private:
-  std::size_t Sequence(const std::string& bytes, std::size_t at) {
-    EXPECT_LT(at + 1, bytes.size());
-    EXPECT_EQ(bytes[at + 1], '[') << "only CSI sequences are expected";
-    std::size_t end = at + 2;
-    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) {
-      ++end;
-    }
-    const std::string parameters = bytes.substr(at + 2, end - at - 2);
-    const char final = bytes[end];
-    if (final == 'H') {
-      const auto semicolon = parameters.find(';');
-      row_ = parameters.empty() ? 1 : std::stoi(parameters.substr(0, semicolon));
-      column_ = semicolon == std::string::npos ? 1 : std::stoi(parameters.substr(semicolon + 1));
-      pendingWrap_ = false;
-    } else if (final == 'J') {
-      EXPECT_EQ(parameters, "2");
-      std::fill(cells_.begin(), cells_.end(), " ");
-    } else if (final == 'm') {
-      colours_ = parameters;
-    } else if (final == 'h' || final == 'l') {
-      EXPECT_EQ(parameters, "?25");
-      cursorVisible_ = final == 'h';
-    } else {
-      ADD_FAILURE() << "unexpected sequence final " << final;
-    }
-    return end + 1;
-  }
-
-  void Print(const std::string& glyph) {
-    // Printing in a terminal's pending-wrap state wraps on some terminals
-    // and not on others; the renderer must never rely on either.
-    EXPECT_FALSE(pendingWrap_) << "printed at the right margin";
-    ASSERT_TRUE(row_ >= 1 && row_ <= rows_ && column_ >= 1 && column_ <= columns_);
-    cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)] = glyph;
-    if (column_ == columns_) {
-      pendingWrap_ = true;
-    } else {
-      ++column_;
-    }
-  }
-
-  int rows_;
-  int columns_;
-  std::vector<std::string> cells_;
-  int row_ = 1;
-  int column_ = 1;
-  bool pendingWrap_ = false;
-  bool cursorVisible_ = true;
-  std::string colours_;
-};
-
-void ExpectShows(const MiniTerminal& terminal, const TextScreen& screen, int rows) {
+void ExpectShows(const TerminalEmulator& terminal, const TextScreen& screen, int rows) {
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= screen.width(); ++column) {
-      ASSERT_EQ(terminal.At(row, column), GlyphUtf8(screen.At(row, column).code))
+      ASSERT_EQ(terminal.At(row, column).glyph, GlyphUtf8(screen.At(row, column).code))
           << "row " << row << ", column " << column;
     }
   }
   if (!screen.cursorHidden() && !screen.WrapPending()) {
-    EXPECT_EQ(terminal.row(), screen.cursorRow());
-    EXPECT_EQ(terminal.column(), screen.cursorColumn());
+    EXPECT_EQ(terminal.cursorRow(), screen.cursorRow());
+    EXPECT_EQ(terminal.cursorColumn(), screen.cursorColumn());
   }
   EXPECT_EQ(terminal.cursorVisible(), !screen.cursorHidden());
 }
@@ -117,10 +52,10 @@ TEST(FrameRenderer, FirstFrameClearsAndPaintsTheWholeGridLightGreyOnBlack) {
   std::string out;
   renderer.RenderFrame(screen, out);
   EXPECT_EQ(out.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "hide the cursor, then clear";
-  MiniTerminal terminal(25, 80);
-  terminal.Apply(out);
+  TerminalEmulator terminal = Terminal(25, 80);
+  Apply(terminal, out);
   ExpectShows(terminal, screen, 25);
-  EXPECT_EQ(terminal.colours(), "0;37;40");
+  EXPECT_EQ(terminal.lastSgr(), "0;37;40");
 }
 
 TEST(FrameRenderer, WithoutColourCellsUseTheTerminalsOwnColours) {
@@ -133,10 +68,10 @@ TEST(FrameRenderer, WithoutColourCellsUseTheTerminalsOwnColours) {
   renderer.RenderFrame(screen, out);
   EXPECT_EQ(out.find("37"), std::string::npos);
   EXPECT_EQ(out.find("40m"), std::string::npos);
-  MiniTerminal terminal(25, 80);
-  terminal.Apply(out);
+  TerminalEmulator terminal = Terminal(25, 80);
+  Apply(terminal, out);
   ExpectShows(terminal, screen, 25);
-  EXPECT_EQ(terminal.colours(), "0");
+  EXPECT_EQ(terminal.lastSgr(), "0");
 }
 
 TEST(FrameRenderer, UnchangedScreenSendsNothing) {
@@ -178,8 +113,8 @@ TEST(FrameRenderer, ControlCodesReachTheTerminalAsGlyphs) {
   FrameRenderer renderer;
   std::string out;
   renderer.RenderFrame(screen, out);
-  MiniTerminal terminal(25, 80);
-  terminal.Apply(out);  // fails on any control byte outside a sequence
+  TerminalEmulator terminal = Terminal(25, 80);
+  Apply(terminal, out);  // fails on any control byte outside a sequence
   ExpectShows(terminal, screen, 25);
 }
 
@@ -191,8 +126,8 @@ TEST(FrameRenderer, TwentyFourRowTerminalNeverGetsRow25) {
   std::string out;
   renderer.RenderFrame(screen, out);
   EXPECT_EQ(out.find("\x1b[25"), std::string::npos);
-  MiniTerminal terminal(24, 80);
-  terminal.Apply(out);
+  TerminalEmulator terminal = Terminal(24, 80);
+  Apply(terminal, out);
   ExpectShows(terminal, screen, 24);
 }
 
@@ -206,8 +141,8 @@ TEST(FrameRenderer, InvalidateRepaintsEverything) {
   renderer.Invalidate();
   out.clear();
   renderer.RenderFrame(screen, out);
-  MiniTerminal terminal(25, 80);
-  terminal.Apply(out);
+  TerminalEmulator terminal = Terminal(25, 80);
+  Apply(terminal, out);
   ExpectShows(terminal, screen, 25);
 }
 
@@ -219,12 +154,12 @@ TEST(FrameRenderer, FinalLeavesTheCursorAtTheConsoleCursorWithColoursRestored) {
   std::string out;
   renderer.RenderFrame(screen, out);
   renderer.RenderFinal(screen, out);
-  MiniTerminal terminal(25, 80);
-  terminal.Apply(out);
-  EXPECT_EQ(terminal.row(), 1);
-  EXPECT_EQ(terminal.column(), 8);
+  TerminalEmulator terminal = Terminal(25, 80);
+  Apply(terminal, out);
+  EXPECT_EQ(terminal.cursorRow(), 1);
+  EXPECT_EQ(terminal.cursorColumn(), 8);
   EXPECT_TRUE(terminal.cursorVisible());
-  EXPECT_EQ(terminal.colours(), "0");
+  EXPECT_EQ(terminal.lastSgr(), "0");
 }
 
 // Random output through the model, a frame now and then: the terminal must
@@ -237,7 +172,7 @@ TEST(FrameRenderer, KeepsATerminalInStepWithRandomOutput) {
       screen.ClearScreen();
       FrameRenderer renderer;
       renderer.SetVisibleArea(rows, width == 80 ? 80 : 60);
-      MiniTerminal terminal(rows, width == 80 ? 80 : 60);
+      TerminalEmulator terminal = Terminal(rows, width == 80 ? 80 : 60);
       for (int step = 0; step < 3000; ++step) {
         switch (random() % 8) {
           case 0:
@@ -265,7 +200,7 @@ TEST(FrameRenderer, KeepsATerminalInStepWithRandomOutput) {
         if (random() % 4 == 0) {
           std::string out;
           renderer.RenderFrame(screen, out);
-          terminal.Apply(out);
+          Apply(terminal, out);
           ExpectShows(terminal, screen, rows);
           if (testing::Test::HasFailure()) {
             return;

@@ -1,16 +1,17 @@
 #pragma once
 
-// The terminal the stress driver watches: a grid that applies, byte by byte
-// and across reads, the few sequences the program may send (cursor position,
-// erase display, colours, cursor shown and hidden), CR and LF, and UTF-8
-// text. Anything else the program writes is a fault.
+// A terminal that knows only what the program may send: a grid that applies,
+// byte by byte and across reads, cursor position, erase display, colours,
+// cursor shown and hidden, CR and LF, and UTF-8 text. Anything else is a
+// fault, and so is text printed at the right margin (terminals disagree on
+// what it does), so that a test can fail on it.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace stress {
+namespace zl::support {
 
 struct Colours {
   static constexpr int kDefault = -1;
@@ -25,9 +26,10 @@ struct TerminalCell {
   Colours colours{};
 };
 
-class ScreenEmulator {
+class TerminalEmulator {
  public:
-  ScreenEmulator(int rows, int columns);
+  // Every cell starts as `unpainted`: "?" shows a cell that no frame drew.
+  TerminalEmulator(int rows, int columns, std::string_view unpainted = " ");
 
   // The window changes size, as a terminal does: what fits stays, new cells
   // are blank, the cursor is clamped. Until the program has cleared the
@@ -35,7 +37,7 @@ class ScreenEmulator {
   // margin is not held against it (see lenient()).
   void Resize(int rows, int columns);
   // No program of ours owns the terminal now (between runs): whatever shows
-  // up is not checked until the next clear.
+  // up is not held against it until the next clear.
   void SetLenient() { lenient_ = true; }
 
   void Feed(std::string_view bytes);
@@ -46,6 +48,9 @@ class ScreenEmulator {
   int cursorColumn() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
   bool lenient() const { return lenient_; }
+  // False in the middle of a sequence or a character, as when output ends
+  // where it should not.
+  bool betweenSequences() const { return state_ == State::kGround; }
   // The parameters of the last SGR sequence, and whether the last cursor
   // visibility sequence showed it (true before any came).
   const std::string& lastSgr() const { return lastSgr_; }
@@ -89,7 +94,7 @@ class ScreenEmulator {
   int column_ = 1;
   bool pendingWrap_ = false;
   bool cursorVisible_ = true;
-  bool lenient_ = true;
+  bool lenient_ = false;
   Colours colours_{};
   std::string lastSgr_;
   std::uint64_t clears_ = 0;
@@ -104,4 +109,4 @@ class ScreenEmulator {
   std::vector<std::string> faults_;
 };
 
-}  // namespace stress
+}  // namespace zl::support

@@ -1,18 +1,16 @@
-#include "screen_emulator.hpp"
+#include "support/terminal_emulator.hpp"
 
 #include <algorithm>
 #include <charconv>
 
-namespace stress {
+#include "support/utf8.hpp"
+
+namespace zl::support {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::size_t kLongestSequence = 64;
 constexpr std::size_t kFaultsKept = 8;
-
-bool IsContinuation(std::uint8_t byte) {
-  return byte >= 0x80 && byte <= 0xBF;
-}
 
 // The number in `text`, or `otherwise` when it is empty; -1 when it is no
 // number at all.
@@ -38,10 +36,12 @@ std::string Printable(std::uint8_t byte) {
 
 }  // namespace
 
-ScreenEmulator::ScreenEmulator(int rows, int columns)
-    : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
+TerminalEmulator::TerminalEmulator(int rows, int columns, std::string_view unpainted)
+    : rows_(rows),
+      columns_(columns),
+      cells_(static_cast<std::size_t>(rows * columns), TerminalCell{std::string(unpainted), {}}) {}
 
-void ScreenEmulator::Resize(int rows, int columns) {
+void TerminalEmulator::Resize(int rows, int columns) {
   std::vector<TerminalCell> resized(static_cast<std::size_t>(rows * columns));
   for (int row = 1; row <= std::min(rows, rows_); ++row) {
     for (int column = 1; column <= std::min(columns, columns_); ++column) {
@@ -57,7 +57,7 @@ void ScreenEmulator::Resize(int rows, int columns) {
   lenient_ = true;
 }
 
-std::string ScreenEmulator::RowText(int row) const {
+std::string TerminalEmulator::RowText(int row) const {
   std::string text;
   for (int column = 1; column <= columns_; ++column) {
     text += At(row, column).glyph;
@@ -65,13 +65,13 @@ std::string ScreenEmulator::RowText(int row) const {
   return text;
 }
 
-void ScreenEmulator::Fault(std::string what) {
+void TerminalEmulator::Fault(std::string what) {
   if (faults_.size() < kFaultsKept) {
     faults_.push_back("output byte " + std::to_string(offset_) + ": " + std::move(what));
   }
 }
 
-void ScreenEmulator::Feed(std::string_view bytes) {
+void TerminalEmulator::Feed(std::string_view bytes) {
   for (const char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     switch (state_) {
@@ -92,7 +92,7 @@ void ScreenEmulator::Feed(std::string_view bytes) {
   }
 }
 
-void ScreenEmulator::Ground(std::uint8_t byte) {
+void TerminalEmulator::Ground(std::uint8_t byte) {
   if (byte == kEsc) {
     state_ = State::kEscape;
   } else if (byte == '\r') {
@@ -106,14 +106,14 @@ void ScreenEmulator::Ground(std::uint8_t byte) {
     Print(std::string(1, static_cast<char>(byte)));
   } else if (byte >= 0xC2 && byte <= 0xF4) {
     utf8_.assign(1, static_cast<char>(byte));
-    utf8Length_ = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    utf8Length_ = Utf8Length(byte);
     state_ = State::kUtf8;
   } else {
     Fault("byte " + Printable(byte) + " cannot start a UTF-8 character");
   }
 }
 
-void ScreenEmulator::Escape(std::uint8_t byte) {
+void TerminalEmulator::Escape(std::uint8_t byte) {
   if (byte == '[') {
     parameters_.clear();
     state_ = State::kCsi;
@@ -123,7 +123,7 @@ void ScreenEmulator::Escape(std::uint8_t byte) {
   }
 }
 
-void ScreenEmulator::Csi(std::uint8_t byte) {
+void TerminalEmulator::Csi(std::uint8_t byte) {
   if (byte >= 0x40 && byte <= 0x7E) {
     state_ = State::kGround;
     Dispatch(static_cast<char>(byte));
@@ -135,8 +135,8 @@ void ScreenEmulator::Csi(std::uint8_t byte) {
   }
 }
 
-void ScreenEmulator::Utf8(std::uint8_t byte) {
-  if (!IsContinuation(byte)) {
+void TerminalEmulator::Utf8(std::uint8_t byte) {
+  if ((byte & 0xC0U) != 0x80U) {
     Fault("UTF-8 character cut short");
     state_ = State::kGround;
     Ground(byte);
@@ -147,24 +147,19 @@ void ScreenEmulator::Utf8(std::uint8_t byte) {
     return;
   }
   state_ = State::kGround;
-  char32_t codePoint = static_cast<std::uint8_t>(utf8_[0]) & (0x7FU >> utf8Length_);
-  for (std::size_t i = 1; i < utf8_.size(); ++i) {
-    codePoint = (codePoint << 6) | (static_cast<std::uint8_t>(utf8_[i]) & 0x3FU);
-  }
-  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < kShortest[utf8Length_] || codePoint > 0x10FFFF ||
-      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+  const std::optional<Utf8Character> character = DecodeUtf8(utf8_);
+  if (!character) {
     Fault("malformed UTF-8");
     return;
   }
-  if (codePoint < 0xA0) {
+  if (character->codePoint < 0xA0) {
     Fault("a C1 control character as text");
     return;
   }
   Print(utf8_);
 }
 
-void ScreenEmulator::Dispatch(char final) {
+void TerminalEmulator::Dispatch(char final) {
   const std::string_view parameters = parameters_;
   switch (final) {
     case 'H': {
@@ -212,7 +207,7 @@ void ScreenEmulator::Dispatch(char final) {
   }
 }
 
-void ScreenEmulator::SelectGraphicRendition() {
+void TerminalEmulator::SelectGraphicRendition() {
   lastSgr_ = parameters_;
   std::string_view rest = parameters_;
   for (;;) {
@@ -236,7 +231,7 @@ void ScreenEmulator::SelectGraphicRendition() {
   }
 }
 
-void ScreenEmulator::Print(const std::string& glyph) {
+void TerminalEmulator::Print(const std::string& glyph) {
   if (pendingWrap_) {
     // Terminals differ here (some wrap, some overwrite the last cell); the
     // program must position the cursor afresh after the last column.
@@ -256,7 +251,7 @@ void ScreenEmulator::Print(const std::string& glyph) {
   }
 }
 
-void ScreenEmulator::LineFeed() {
+void TerminalEmulator::LineFeed() {
   pendingWrap_ = false;
   if (row_ < rows_) {
     ++row_;
@@ -267,10 +262,10 @@ void ScreenEmulator::LineFeed() {
   std::fill(cells_.end() - width, cells_.end(), TerminalCell{" ", colours_});
 }
 
-void ScreenEmulator::EraseDisplay() {
+void TerminalEmulator::EraseDisplay() {
   std::fill(cells_.begin(), cells_.end(), TerminalCell{" ", colours_});
   ++clears_;
   lenient_ = false;
 }
 
-}  // namespace stress
+}  // namespace zl::support

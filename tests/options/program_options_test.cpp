@@ -1,7 +1,7 @@
 // The command line: which arguments are options, which are usage errors,
 // and the texts --help and --version show.
 
-#include "program_options.hpp"
+#include "options/program_options.hpp"
 
 #include <gtest/gtest.h>
 

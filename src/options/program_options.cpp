@@ -1,8 +1,8 @@
-#include "program_options.hpp"
+#include "options/program_options.hpp"
 
 #include <charconv>
 
-#include "platform/tick_clock.hpp"
+#include "console/tick_count.hpp"
 
 #ifndef ZORBIS_LAB_VERSION
 #error "ZORBIS_LAB_VERSION must be defined by the build"

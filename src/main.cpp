@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,8 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The character set of messages, of the screen's glyphs and of the keys.
+  std::setlocale(LC_CTYPE, "");
   const auto parsed = zl::ParseProgramOptions(argc, argv);
   if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
     Refuse(usage->message + " (try --help)");

@@ -29,8 +29,8 @@ Outcome RunProgram(const std::string& arguments) {
   EXPECT_GE(errFd, 0);
   ::close(errFd);
 
-  const std::string command = std::string("'") + ZORBIS_LAB_BINARY + "' " + arguments +
-                              " </dev/null 2>'" + errPath.data() + "'";
+  const std::string command = std::string("LC_ALL=C.UTF-8 '") + ZORBIS_LAB_BINARY + "' " +
+                              arguments + " </dev/null 2>'" + errPath.data() + "'";
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
@@ -51,7 +51,7 @@ Outcome RunProgram(const std::string& arguments) {
 }
 
 struct CommandCase {
-  const char* arguments;
+  const char* arguments;  // shell words, after the locale's settings
   int status;
   std::vector<const char*> outHolds;  // standard output holds each
   const char* errEndsWith;            // nullptr: standard error stays empty
@@ -59,6 +59,15 @@ struct CommandCase {
 };
 
 const CommandCase kCommandCases[] = {
+    {"-h", 0, {"Usage: zorbis-lab"}, nullptr},
+    {"-V", 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
+    {"-- --help", 2, {}, "unexpected argument '--help' (try --help)\n"},
+    // Control bytes in an argument never reach the terminal: an OSC that
+    // would set its title, CSI as one byte and as UTF-8.
+    {"'\033]0;pwned\007'", 2, {}, "unexpected argument '\\033]0;pwned\\a' (try --help)\n"},
+    {"--ticks '\2332J'", 2, {}, "not '\\2332J' (try --help)\n"},
+    {"--ticks '\302\2332J'", 2, {}, "not '\\302\\2332J' (try --help)\n"},
+    {"--ticks '\303\251'", 2, {}, "not '\303\251' (try --help)\n"},
     {"--help", 0, {"Usage: zorbis-lab", "--ticks", "ESCDELAY", "NO_COLOR", "CGASNOWCHK"}, nullptr},
     {"--ticks 12 --help", 0, {"Usage: zorbis-lab"}, nullptr},
     {"--version", 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},

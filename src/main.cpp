@@ -20,6 +20,7 @@
 #include "platform/keyboard.hpp"
 #include "platform/plain_text_display.hpp"
 #include "platform/signals.hpp"
+#include "platform/standard_descriptors.hpp"
 #include "platform/terminal_display.hpp"
 #include "platform/tick_clock.hpp"
 #include "program_options.hpp"
@@ -114,6 +115,10 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zl::ClosedStandardDescriptors closed;
+  if (!zl::OpenClosedStandardDescriptors(closed)) {
+    return kExitFailure;
+  }
   // The character set of messages, of the screen's glyphs and of the keys.
   std::setlocale(LC_CTYPE, "");
   const auto parsed = zl::ParseProgramOptions(argc, argv);
@@ -122,6 +127,10 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const auto& options = std::get<zl::ProgramOptions>(parsed);
+  if (closed.output) {
+    Refuse("standard output is closed");
+    return kExitFailure;
+  }
   if (options.help || options.version) {
     // Before anything looks at the terminal: just the text, on standard output.
     const std::string_view text = options.help ? zl::HelpText() : zl::VersionText();
@@ -133,6 +142,10 @@ int main(int argc, char** argv) {
     return kExitSuccess;
   }
 
+  if (closed.input) {
+    Refuse("standard input is closed");
+    return kExitFailure;
+  }
   const char* term = std::getenv("TERM");
   Host host{.plainOutput =
                 !isatty(STDOUT_FILENO) || (term != nullptr && std::strcmp(term, "dumb") == 0)};

@@ -22,6 +22,7 @@
 #include "platform/signals.hpp"
 #include "platform/standard_descriptors.hpp"
 #include "platform/terminal_display.hpp"
+#include "platform/terminal_size.hpp"
 #include "platform/tick_clock.hpp"
 #include "program_options.hpp"
 #include "session/screens.hpp"
@@ -150,10 +151,9 @@ int main(int argc, char** argv) {
   Host host{.plainOutput =
                 !isatty(STDOUT_FILENO) || (term != nullptr && std::strcmp(term, "dumb") == 0)};
   if (!host.plainOutput) {
-    if (!zl::TerminalSize(STDOUT_FILENO, host.rows, host.columns)) {
-      Refuse("cannot tell the size of the terminal");
-      return kExitFailure;
-    }
+    const zl::TerminalSize size = zl::ReadTerminalSize(STDOUT_FILENO);
+    host.rows = size.rows;
+    host.columns = size.columns;
     if (host.columns < kMinimumColumns || host.rows < kMinimumRows) {
       std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
                    host.columns, host.rows, kMinimumColumns, kMinimumRows);

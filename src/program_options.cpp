@@ -34,6 +34,9 @@ Environment:
                 (default 50)
   NO_COLOR      when set and not empty, cells are shown in the terminal's own
                 colours instead of light grey on black
+  LINES, COLUMNS
+                the terminal's size where it reports none (0x0), as in curses;
+                unset: 24 rows, 80 columns
   CGASNOWCHK    accepted for compatibility with the PC original, where it
                 forced snow avoidance on CGA adapters; a terminal has no snow,
                 so it changes nothing

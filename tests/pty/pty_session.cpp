@@ -44,6 +44,9 @@ PtySession::PtySession(const Launch& launch) {
     throw std::runtime_error("forkpty failed");
   }
   if (pid_ == 0) {
+    for (const int fd : launch.closedDescriptors) {
+      ::close(fd);
+    }
     ::execve(args[0], args.data(), env.data());
     ::_exit(127);
   }

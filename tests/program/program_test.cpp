@@ -68,6 +68,24 @@ TEST(RunProgram, TheEndOfInputEndsTheRunWhereverItWaits) {
   }
 }
 
+// What a front end's device raises to stop the program (a signal, say) is the
+// front end's to handle: the program neither takes it for an ending nor
+// writes to the screen.
+TEST(RunProgram, LetsEveryOtherExceptionOfTheDevicePass) {
+  struct Stopped {};
+  class StoppingDevice final : public ConsoleDevice {
+   public:
+    Key WaitForKey(const TextScreen& screen) override {
+      shown = WindowText(screen);
+      throw Stopped{};
+    }
+    std::string shown;
+  } device;
+  TextScreen screen;
+  EXPECT_THROW(RunProgram(screen, device, 0), Stopped);
+  EXPECT_EQ(WindowText(screen), device.shown);
+}
+
 // The generator is seeded from the ticks at the start of every run, so a
 // run is the same whenever it is given the same ticks.
 TEST(RunProgram, SeedsFromTheTicksItIsGiven) {

@@ -45,6 +45,12 @@ inline bool SameAsHardware(const Extended& value, long double hardware) {
 }
 #else
 inline constexpr bool kHardwareExtended = false;
+
+// Declared only, so that checks under `if constexpr (kHardwareExtended)`
+// compile on every machine; they are discarded here, and nothing calls these.
+long double ToHardware(const Extended& value);
+Extended FromHardware(long double value);
+bool SameAsHardware(const Extended& value, long double hardware);
 #endif
 
 }  // namespace zl::support

@@ -95,7 +95,12 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
 
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {
   PtySession session({});
-  ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
+  // The first frame is one write, but a busy pty can hand it over in pieces:
+  // its end, the cursor shown at the prompt, must be in before the mark.
+  ASSERT_TRUE(session.ReadUntil([](const std::string& all) {
+    const std::size_t banner = all.find(kBannerPrompt);
+    return banner != std::string::npos && all.find("\x1b[?25h", banner) != std::string::npos;
+  }));
   struct Echo {
     std::string typed;
     std::string shown;

@@ -9,7 +9,7 @@
 #include "console/random.hpp"
 #include "console/text_screen.hpp"
 #include "platform/frame_renderer.hpp"
-#include "session/screens.hpp"
+#include "session/steps.hpp"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_text.hpp"
+#include "console/row_text.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
 

@@ -7,8 +7,8 @@
 #include "console/random.hpp"
 #include "console/runtime_error.hpp"
 #include "platform/key_decoder.hpp"
-#include "session/screens.hpp"
 #include "session/session.hpp"
+#include "session/steps.hpp"
 
 namespace zl::bench {
 

@@ -18,8 +18,12 @@
 //     and an unfinished UTF-8 character (also behind ESC); and the same
 //     sequences ended by a final byte give exactly one key, Left arrow or
 //     Enter only where that byte makes them one, a key without a code
-//     otherwise and always past the 64-byte bound.
+//     otherwise and always past the 64-byte bound;
+//   - from a file or pipe (newlineIsEnter), whatever comes between them, the
+//     Enters are exactly the line ends ("\n", "\r", "\r\n" counted once),
+//     once the keypad's Enter (ESC O M) is taken out by making every M an N.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -220,6 +224,24 @@ void CheckSequences(KeyDecoder::Options options, Bytes material) {
   ZL_CHECK(keys.size() == 1 && keys[0] == Key::Character(kEscapeCode));
 }
 
+void CheckLineEnds(KeyDecoder::Options options, Bytes stream) {
+  std::vector<std::uint8_t> withoutKeypadEnter(stream.begin(), stream.end());
+  std::replace(withoutKeypadEnter.begin(), withoutKeypadEnter.end(), std::uint8_t{'M'},
+               std::uint8_t{'N'});
+  std::size_t lineEnds = 0;
+  for (std::size_t i = 0; i < withoutKeypadEnter.size(); ++i) {
+    const std::uint8_t byte = withoutKeypadEnter[i];
+    const bool secondHalfOfCrLf = byte == '\n' && i > 0 && withoutKeypadEnter[i - 1] == '\r';
+    if ((byte == '\n' || byte == '\r') && !secondHalfOfCrLf) {
+      ++lineEnds;
+    }
+  }
+  const Keys keys = DecodeWhole(options, withoutKeypadEnter);
+  const auto enters =
+      static_cast<std::size_t>(std::count(keys.begin(), keys.end(), Key::Character(kEnterCode)));
+  ZL_CHECK(enters == lineEnds);
+}
+
 }  // namespace
 }  // namespace zl
 
@@ -243,5 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZL_CHECK(DecodeInChunks(options, stream, cuts) == whole);
   CheckTimeoutsBetweenChunks(options, stream, cuts);
   CheckSequences(options, stream);
+  if (options.newlineIsEnter) {
+    CheckLineEnds(options, stream);
+  }
   return 0;
 }

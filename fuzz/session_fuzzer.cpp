@@ -42,8 +42,8 @@
 #include "fuzz_check.hpp"
 #include "platform/memory_device.hpp"
 #include "session/program_positions.hpp"
-#include "session/screens.hpp"
 #include "session/session.hpp"
+#include "session/steps.hpp"
 
 namespace zl {
 namespace {

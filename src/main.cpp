@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,15 +16,17 @@
 #include "console/random.hpp"
 #include "console/runtime_error.hpp"
 #include "console/text_screen.hpp"
+#include "options/program_options.hpp"
 #include "platform/host_device.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/plain_text_display.hpp"
 #include "platform/signals.hpp"
+#include "platform/standard_descriptors.hpp"
 #include "platform/terminal_display.hpp"
+#include "platform/terminal_size.hpp"
 #include "platform/tick_clock.hpp"
-#include "program_options.hpp"
-#include "session/screens.hpp"
 #include "session/session.hpp"
+#include "session/steps.hpp"
 
 namespace {
 
@@ -113,12 +116,22 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zl::ClosedStandardDescriptors closed;
+  if (!zl::OpenClosedStandardDescriptors(closed)) {
+    return kExitFailure;
+  }
+  // The character set of messages, of the screen's glyphs and of the keys.
+  std::setlocale(LC_CTYPE, "");
   const auto parsed = zl::ParseProgramOptions(argc, argv);
   if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
     Refuse(usage->message + " (try --help)");
     return kExitUsage;
   }
   const auto& options = std::get<zl::ProgramOptions>(parsed);
+  if (closed.output) {
+    Refuse("standard output is closed");
+    return kExitFailure;
+  }
   if (options.help || options.version) {
     // Before anything looks at the terminal: just the text, on standard output.
     const std::string_view text = options.help ? zl::HelpText() : zl::VersionText();
@@ -130,14 +143,17 @@ int main(int argc, char** argv) {
     return kExitSuccess;
   }
 
+  if (closed.input) {
+    Refuse("standard input is closed");
+    return kExitFailure;
+  }
   const char* term = std::getenv("TERM");
   Host host{.plainOutput =
                 !isatty(STDOUT_FILENO) || (term != nullptr && std::strcmp(term, "dumb") == 0)};
   if (!host.plainOutput) {
-    if (!zl::TerminalSize(STDOUT_FILENO, host.rows, host.columns)) {
-      Refuse("cannot tell the size of the terminal");
-      return kExitFailure;
-    }
+    const zl::TerminalSize size = zl::ReadTerminalSize(STDOUT_FILENO);
+    host.rows = size.rows;
+    host.columns = size.columns;
     if (host.columns < kMinimumColumns || host.rows < kMinimumRows) {
       std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
                    host.columns, host.rows, kMinimumColumns, kMinimumRows);

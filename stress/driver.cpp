@@ -24,6 +24,7 @@
 
 #include "console/key.hpp"
 #include "console/text_screen.hpp"
+#include "console/tick_count.hpp"
 #include "model_session.hpp"
 #include "platform/cp437.hpp"
 #include "platform/key_decoder.hpp"
@@ -42,7 +43,6 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kCatchUpDeadline{10'000};
 constexpr milliseconds kSendDeadline{20'000};
-constexpr std::uint32_t kTicksPerDay = 1'573'040;
 constexpr std::size_t kOutputKept = 1 << 16;
 
 struct Size {
@@ -401,7 +401,7 @@ void Driver::StartSession() {
   constexpr std::array<std::uint8_t, 6> kErase = {0x7F, 0x7F, 0x7F, 0x08, 0x17, 0x15};
   erase_ = kErase[Below(kErase.size())];
   colour_ = Below(10) != 0;
-  ticks_ = Below(kTicksPerDay);
+  ticks_ = Below(zl::kTicksPerDay);
   width_ = size_.columns >= 80 ? 80 : 40;
 
   termios settings = pty_.Settings();

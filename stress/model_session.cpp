@@ -2,8 +2,8 @@
 
 #include "chat/chats.hpp"
 #include "console/runtime_error.hpp"
-#include "session/screens.hpp"
 #include "session/session.hpp"
+#include "session/steps.hpp"
 
 namespace stress {
 

@@ -99,6 +99,7 @@ Prepared Prepare(const Stream& stream, bool isInput, const PseudoTerminal* termi
   Prepared prepared;
   switch (stream.kind) {
     case Stream::Kind::kInherited:
+    case Stream::Kind::kClosed:
       break;
     case Stream::Kind::kPipe: {
       std::array<int, 2> ends{};
@@ -169,6 +170,11 @@ Subprocess::Subprocess(const Options& options) {
                           options.output.kind == Stream::Kind::kTerminal ||
                           options.errors.kind == Stream::Kind::kTerminal;
   const int slave = options.terminal != nullptr ? options.terminal->slave() : -1;
+  const std::array<bool, 3> closed{options.input.kind == Stream::Kind::kClosed,
+                                   options.output.kind == Stream::Kind::kClosed,
+                                   options.errors.kind == Stream::Kind::kClosed};
+  sigset_t noSignals;
+  sigemptyset(&noSignals);
   // A descriptor made above could have one of the standard numbers (when
   // ours were closed) and be overwritten by the dup2 of another: move it out
   // of their way. dup2 then also clears its close-on-exec flag.
@@ -195,12 +201,17 @@ Subprocess::Subprocess(const Options& options) {
       }
     }
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-      if (const int from = streams[static_cast<std::size_t>(fd)].child; from >= 0) {
-        ::dup2(from, fd);
+      const auto index = static_cast<std::size_t>(fd);
+      if (closed[index]) {
+        ::close(fd);
+      } else if (streams[index].child >= 0) {
+        ::dup2(streams[index].child, fd);
       }
     }
-    // The parent may ignore SIGPIPE; the program must start with the default.
+    // The parent may ignore SIGPIPE or block signals in the thread that
+    // forked; the program must start with the defaults.
     ::signal(SIGPIPE, SIG_DFL);
+    ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }

@@ -4,7 +4,7 @@
 #include "console/number_item.hpp"
 #include "console/string_item.hpp"
 #include "session/program_positions.hpp"
-#include "session/screens.hpp"
+#include "session/steps.hpp"
 
 namespace zl {
 namespace {

@@ -7,12 +7,6 @@
 namespace zl {
 namespace {
 
-// PC colour numbers run blue-green-red in their low bits; ECMA-48 colour
-// numbers run red-green-blue.
-int AnsiColour(int pcColour) {
-  return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
-}
-
 void AppendNumber(int value, std::string& out) {
   out += std::to_string(value);
 }
@@ -37,8 +31,8 @@ void FrameRenderer::SetVisibleArea(int rows, int columns) {
 void FrameRenderer::Invalidate() {
   known_ = false;
   cursor_ = Position{};
-  attribute_ = kUnknownAttribute;
-  cursorVisible_ = -1;
+  cellColoursSet_ = false;
+  cursorState_ = CursorState::kUnknown;
 }
 
 void FrameRenderer::MoveTo(Position to, std::string& out) {
@@ -55,33 +49,22 @@ void FrameRenderer::MoveTo(Position to, std::string& out) {
   cursor_ = to;
 }
 
-void FrameRenderer::SetAttribute(int attribute, std::string& out) {
-  if (attribute_ == attribute) {
+void FrameRenderer::SetCellColours(std::string& out) {
+  if (cellColoursSet_) {
     return;
   }
-  attribute_ = attribute;
-  if (!colour_) {
-    out += attribute & 0x80 ? "\x1b[0;5m" : "\x1b[0m";
-    return;
-  }
-  const int foreground = attribute & 0x0F;
-  const int background = (attribute >> 4) & 0x07;
-  out += "\x1b[0;";
-  if (attribute & 0x80) {
-    out += "5;";
-  }
-  AppendNumber((foreground & 8 ? 90 : 30) + AnsiColour(foreground & 7), out);
-  out += ';';
-  AppendNumber(40 + AnsiColour(background), out);
-  out += 'm';
+  // Every cell the program shows has attribute 7: light grey on black.
+  out += colour_ ? "\x1b[0;37;40m" : "\x1b[0m";
+  cellColoursSet_ = true;
 }
 
 void FrameRenderer::SetCursorVisible(bool visible, std::string& out) {
-  if (cursorVisible_ == (visible ? 1 : 0)) {
+  const CursorState wanted = visible ? CursorState::kShown : CursorState::kHidden;
+  if (cursorState_ == wanted) {
     return;
   }
   out += visible ? "\x1b[?25h" : "\x1b[?25l";
-  cursorVisible_ = visible ? 1 : 0;
+  cursorState_ = wanted;
 }
 
 FrameRenderer::Position FrameRenderer::ShownCursor(const TextScreen& screen) const {
@@ -106,22 +89,22 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
     // then gets painted whole, so outside it the terminal stays as it is.
     out += "\x1b[0m\x1b[H\x1b[2J";
     cursor_ = {1, 1};
-    attribute_ = kUnknownAttribute;
+    cellColoursSet_ = false;
     known_ = true;
   }
 
   const int columns = std::min(screen.width(), columns_);
   for (int row = 1; row <= rows_; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const Cell& cell = screen.At(row, column);
-      Cell& shown = shown_[CellIndex(row, column)];
-      if (!repaint && cell == shown) {
+      const std::uint8_t code = screen.At(row, column).code;
+      std::uint8_t& shownCode = shown_[CellIndex(row, column)];
+      if (!repaint && code == shownCode) {
         continue;
       }
       MoveTo({row, column}, out);
-      SetAttribute(cell.attribute, out);
-      out += GlyphUtf8(cell.code);
-      shown = cell;
+      SetCellColours(out);
+      out += GlyphUtf8(code);
+      shownCode = code;
       // In the terminal's last column the cursor does not move on, and some
       // terminals then wrap on the next character: position afresh.
       cursor_ = column < columns_ ? Position{row, column + 1} : Position{};
@@ -132,20 +115,20 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
     const Position at = ShownCursor(screen);
     // A few cells to the right in the same row (a blank typed over a blank):
     // their glyphs sent again take the cursor there in fewer bytes than a
-    // move. Only cells the terminal already shows, in the colours it is set
-    // to; none of them is in the last column.
+    // move. Only cells the terminal already shows; none of them is in the
+    // last column.
     if (cursor_.row == at.row && cursor_.column >= 1 && cursor_.column < at.column) {
       const std::size_t moveBytes =
           4 + DecimalDigits(at.row) + DecimalDigits(at.column);  // ESC [ r ; c H
       std::size_t glyphBytes = 0;
-      bool shown = true;
-      for (int column = cursor_.column; column < at.column && shown && glyphBytes < moveBytes;
+      bool allShown = true;
+      for (int column = cursor_.column; column < at.column && allShown && glyphBytes < moveBytes;
            ++column) {
-        const Cell& cell = screen.At(at.row, column);
-        shown = cell.attribute == attribute_ && cell == shown_[CellIndex(at.row, column)];
-        glyphBytes += GlyphUtf8(cell.code).size();
+        const std::uint8_t code = screen.At(at.row, column).code;
+        allShown = code == shown_[CellIndex(at.row, column)];
+        glyphBytes += GlyphUtf8(code).size();
       }
-      if (shown && glyphBytes < moveBytes) {
+      if (allShown && glyphBytes < moveBytes) {
         for (int column = cursor_.column; column < at.column; ++column) {
           out += GlyphUtf8(screen.At(at.row, column).code);
         }
@@ -167,8 +150,8 @@ void FrameRenderer::RenderFinal(const TextScreen& screen, std::string& out) {
     out += "\r\n";
   }
   out += kRestoreSequence;
-  attribute_ = kUnknownAttribute;
-  cursorVisible_ = 1;
+  cellColoursSet_ = false;
+  cursorState_ = CursorState::kShown;
   cursor_ = Position{};
 }
 

@@ -10,10 +10,10 @@ namespace zl {
 
 // Brings a terminal in step with a TextScreen. It remembers what the terminal
 // shows and sends only the cells that changed, moving the terminal's cursor
-// only where the next changed cell is not under it and changing colours only
-// when they change. (To bring the cursor a few cells on along its row, it may
-// send those cells' glyphs again when that is shorter than a move.) The bytes
-// go into a string the caller owns and writes.
+// only where the next changed cell is not under it. Every cell is drawn in the
+// one colour the screen holds (attribute 7), or in the terminal's own. (To bring the cursor a few
+// cells on along its row, it may send those cells' glyphs again when that is shorter than a move.)
+// The bytes go into a string the caller owns and writes.
 class FrameRenderer {
  public:
   // The part of the grid the terminal can show: at most 25 rows and the
@@ -40,10 +40,10 @@ class FrameRenderer {
     int column = 0;
     friend bool operator==(const Position&, const Position&) = default;
   };
-  static constexpr int kUnknownAttribute = -1;
+  enum class CursorState : std::uint8_t { kUnknown, kHidden, kShown };
 
   void MoveTo(Position to, std::string& out);
-  void SetAttribute(int attribute, std::string& out);
+  void SetCellColours(std::string& out);
   void SetCursorVisible(bool visible, std::string& out);
   Position ShownCursor(const TextScreen& screen) const;
 
@@ -51,10 +51,12 @@ class FrameRenderer {
   int rows_ = TextScreen::kHeight;
   int columns_ = TextScreen::kMaxWidth;
   bool known_ = false;
-  std::array<Cell, static_cast<std::size_t>(TextScreen::kHeight* TextScreen::kMaxWidth)> shown_{};
+  // The code of each cell as the terminal shows it; all in the one colour.
+  std::array<std::uint8_t, static_cast<std::size_t>(TextScreen::kHeight* TextScreen::kMaxWidth)>
+      shown_{};
   Position cursor_{};
-  int attribute_ = kUnknownAttribute;
-  int cursorVisible_ = -1;  // -1 unknown, else 0 or 1
+  bool cellColoursSet_ = false;  // the terminal is set to the cells' colours
+  CursorState cursorState_ = CursorState::kUnknown;
 };
 
 }  // namespace zl

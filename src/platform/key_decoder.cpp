@@ -83,17 +83,25 @@ void KeyDecoder::Timeout(std::vector<Key>& keys) {
   state_ = State::kGround;
 }
 
+// The one way in for every byte, so that the line-end rule of a file or pipe
+// holds in every state: there a "\n" or "\r" can belong to no sequence. It
+// breaks the open one, as any byte that cannot continue it does, and ends
+// the line.
 void KeyDecoder::Step(std::uint8_t byte, std::vector<Key>& keys) {
   const bool afterCarriageReturn = std::exchange(afterCarriageReturn_, false);
+  if (options_.newlineIsEnter && (byte == '\n' || byte == '\r')) {
+    if (state_ != State::kGround && state_ != State::kSkip) {
+      keys.push_back(Key::NoCode());
+    }
+    state_ = State::kGround;
+    if (byte == '\r' || !afterCarriageReturn) {
+      keys.push_back(Key::Character(kEnterCode));
+    }
+    afterCarriageReturn_ = byte == '\r';
+    return;
+  }
   switch (state_) {
     case State::kGround:
-      if (options_.newlineIsEnter && (byte == '\n' || byte == '\r')) {
-        if (byte == '\r' || !afterCarriageReturn) {
-          keys.push_back(Key::Character(kEnterCode));
-        }
-        afterCarriageReturn_ = byte == '\r';
-        break;
-      }
       Ground(byte, keys);
       break;
     case State::kEscape:

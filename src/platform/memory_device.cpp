@@ -10,7 +10,7 @@ void MemoryDevice::Type(std::string_view typed) {
 
 Key MemoryDevice::WaitForKey(const TextScreen& screen) {
   if (atLineStart_) {
-    screens_.push_back(ScreenText(screen));
+    screens_.push_back(WindowText(screen));
   }
   if (keys_.empty()) {
     throw InputClosed{};

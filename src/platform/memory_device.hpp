@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console_device.hpp"
-#include "console/screen_text.hpp"
+#include "console/row_text.hpp"
 #include "console/text_screen.hpp"
 
 namespace zl {
@@ -24,7 +24,7 @@ class MemoryDevice final : public ConsoleDevice {
   Key WaitForKey(const TextScreen& screen) override;
 
   std::size_t KeysLeft() const { return keys_.size(); }
-  // The text window (as ScreenText gives it) at the start of every typed
+  // The text window (as WindowText gives it) at the start of every typed
   // line: what the user saw at each wait.
   const std::vector<std::string>& screensAtLineStart() const { return screens_; }
 

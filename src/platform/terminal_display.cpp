@@ -1,22 +1,12 @@
 #include "platform/terminal_display.hpp"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/fd_io.hpp"
 #include "platform/signals.hpp"
+#include "platform/terminal_size.hpp"
 
 namespace zl {
-
-bool TerminalSize(int fd, int& rows, int& columns) {
-  winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-    return false;
-  }
-  rows = size.ws_row;
-  columns = size.ws_col;
-  return true;
-}
 
 TerminalDisplay::TerminalDisplay(Options options) : options_(options) {
   renderer_.SetColour(options.colour);
@@ -74,10 +64,8 @@ void TerminalDisplay::Suspend(const TextScreen& screen) {
 }
 
 void TerminalDisplay::Resize() {
-  int rows = TextScreen::kHeight;
-  int columns = TextScreen::kMaxWidth;
-  TerminalSize(options_.fd, rows, columns);
-  renderer_.SetVisibleArea(rows, columns);
+  const TerminalSize size = ReadTerminalSize(options_.fd);
+  renderer_.SetVisibleArea(size.rows, size.columns);
 }
 
 void TerminalDisplay::Abandon() {

@@ -36,7 +36,4 @@ class TerminalDisplay final : public Display {
   bool touched_ = false;  // something was written that Finish must undo
 };
 
-// The terminal's size, rows and columns; false when it cannot be told.
-bool TerminalSize(int fd, int& rows, int& columns);
-
 }  // namespace zl

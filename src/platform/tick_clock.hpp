@@ -2,12 +2,9 @@
 
 #include <cstdint>
 
-namespace zl {
+#include "console/tick_count.hpp"
 
-// The last tick of the day. The PC's count wraps to 0 at 1,573,040 ticks, a
-// little before the 86,400 seconds at the nominal rate run out, so the final
-// moments of the day stay on this tick.
-inline constexpr std::uint32_t kLastTickOfDay = 1'573'039;
+namespace zl {
 
 // The PC clock's tick count since local midnight, read from the host's
 // real-time clock and local time zone.

@@ -1,7 +1,7 @@
 #include "console/input_line.hpp"
 #include "console/number_item.hpp"
 #include "session/program_positions.hpp"
-#include "session/screens.hpp"
+#include "session/steps.hpp"
 
 namespace zl {
 

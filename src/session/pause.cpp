@@ -1,6 +1,6 @@
 #include "console/input_line.hpp"
 #include "console/string_item.hpp"
-#include "session/screens.hpp"
+#include "session/steps.hpp"
 
 namespace zl {
 

@@ -1,4 +1,4 @@
-#include "session/screens.hpp"
+#include "session/steps.hpp"
 
 namespace zl {
 

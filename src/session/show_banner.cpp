@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "session/screens.hpp"
+#include "session/steps.hpp"
 
 namespace zl {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "console/input_line.hpp"
 #include "console/string_item.hpp"
-#include "session/screens.hpp"
+#include "session/steps.hpp"
 
 namespace zl {
 namespace {

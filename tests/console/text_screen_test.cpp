@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/screen_text.hpp"
+#include "console/row_text.hpp"
 
 #include <string>
 

@@ -21,16 +21,18 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the program with `arguments` (shell words), input from /dev/null.
-Outcome RunProgram(const std::string& arguments) {
+// Runs the program with `arguments` (shell words), input from /dev/null,
+// then `redirections` (shell words too, applied after those).
+Outcome RunProgram(const std::string& arguments, const std::string& redirections = "") {
   std::array<char, 32> errPath{};
   std::snprintf(errPath.data(), errPath.size(), "/tmp/zl-options-XXXXXX");
   const int errFd = ::mkstemp(errPath.data());
   EXPECT_GE(errFd, 0);
   ::close(errFd);
 
-  const std::string command = std::string("'") + ZORBIS_LAB_BINARY + "' " + arguments +
-                              " </dev/null 2>'" + errPath.data() + "'";
+  const std::string command = std::string("LC_ALL=C.UTF-8 timeout 10 '") + ZORBIS_LAB_BINARY +
+                              "' " + arguments + " </dev/null 2>'" + errPath.data() + "' " +
+                              redirections;
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
@@ -51,7 +53,7 @@ Outcome RunProgram(const std::string& arguments) {
 }
 
 struct CommandCase {
-  const char* arguments;
+  const char* arguments;  // shell words, after the locale's settings
   int status;
   std::vector<const char*> outHolds;  // standard output holds each
   const char* errEndsWith;            // nullptr: standard error stays empty
@@ -59,6 +61,15 @@ struct CommandCase {
 };
 
 const CommandCase kCommandCases[] = {
+    {"-h", 0, {"Usage: zorbis-lab"}, nullptr},
+    {"-V", 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
+    {"-- --help", 2, {}, "unexpected argument '--help' (try --help)\n"},
+    // Control bytes in an argument never reach the terminal: an OSC that
+    // would set its title, CSI as one byte and as UTF-8.
+    {"'\033]0;pwned\007'", 2, {}, "unexpected argument '\\033]0;pwned\\a' (try --help)\n"},
+    {"--ticks '\2332J'", 2, {}, "not '\\2332J' (try --help)\n"},
+    {"--ticks '\302\2332J'", 2, {}, "not '\\302\\2332J' (try --help)\n"},
+    {"--ticks '\303\251'", 2, {}, "not '\303\251' (try --help)\n"},
     {"--help", 0, {"Usage: zorbis-lab", "--ticks", "ESCDELAY", "NO_COLOR", "CGASNOWCHK"}, nullptr},
     {"--ticks 12 --help", 0, {"Usage: zorbis-lab"}, nullptr},
     {"--version", 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
@@ -87,6 +98,42 @@ TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {
     EXPECT_TRUE(outcome.err.starts_with("zorbis-lab: ")) << outcome.err;
     EXPECT_TRUE(outcome.err.ends_with(c.errEndsWith)) << outcome.err;
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+  }
+}
+
+struct ClosedCase {
+  const char* arguments;
+  const char* redirections;
+  int status;
+  const char* outHolds;  // nullptr: standard output stays empty
+  const char* err;
+};
+
+// A closed standard descriptor ends the program at once, with a reason where
+// standard error is open to take one; with standard input closed the program
+// would otherwise wait on a descriptor of its own for ever.
+const ClosedCase kClosedCases[] = {
+    {"", "<&-", 1, nullptr, "zorbis-lab: standard input is closed\n"},
+    {"--ticks 5", "<&- >/dev/null", 1, nullptr, "zorbis-lab: standard input is closed\n"},
+    {"", ">&-", 1, nullptr, "zorbis-lab: standard output is closed\n"},
+    {"--help", ">&-", 1, nullptr, "zorbis-lab: standard output is closed\n"},
+    {"--help", "<&-", 0, "Usage: zorbis-lab", ""},
+    {"--help", "2>&-", 0, "Usage: zorbis-lab", ""},
+    {"--bogus", "2>&-", 2, nullptr, ""},
+    {"", "<&- 2>&-", 1, nullptr, ""},
+};
+
+TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
+  for (const ClosedCase& c : kClosedCases) {
+    SCOPED_TRACE(std::string(c.arguments) + " " + c.redirections);
+    const Outcome outcome = RunProgram(c.arguments, c.redirections);
+    EXPECT_EQ(outcome.status, c.status);
+    if (c.outHolds == nullptr) {
+      EXPECT_EQ(outcome.out, "");
+    } else {
+      EXPECT_NE(outcome.out.find(c.outHolds), std::string::npos) << outcome.out;
+    }
+    EXPECT_EQ(outcome.err, c.err);
   }
 }
 

@@ -1,7 +1,7 @@
 // The command line: which arguments are options, which are usage errors,
 // and the texts --help and --version show.
 
-#include "program_options.hpp"
+#include "options/program_options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,19 @@ const ParseCase kParseCases[] = {
     {.arguments = {"--version=1"}, .error = "option '--version' takes no value"},
     {.arguments = {"--tick", "5"}, .error = "unknown option '--tick'"},
     {.arguments = {"--ticksx=5"}, .error = "unknown option '--ticksx=5'"},
-    {.arguments = {"-h"}, .error = "unknown option '-h'"},
-    {.arguments = {"--"}, .error = "unknown option '--'"},
+    {.arguments = {"-h"}, .help = true},
+    {.arguments = {"-V"}, .version = true},
+    {.arguments = {"-V", "--bogus"}, .version = true},
+    {.arguments = {"-x"}, .error = "unknown option '-x'"},
+    {.arguments = {"-hV"}, .error = "unknown option '-hV'"},
+    {.arguments = {"-"}, .error = "unexpected argument '-'"},
+    // "--" ends the options; there are no operands to follow it.
+    {.arguments = {"--"}},
+    {.arguments = {"--ticks", "4", "--"}, .ticks = 4},
+    {.arguments = {"--", "--ticks", "4"}, .error = "unexpected argument '--ticks'"},
+    {.arguments = {"--", "--help"}, .error = "unexpected argument '--help'"},
+    {.arguments = {"--", "--"}, .error = "unexpected argument '--'"},
+    {.arguments = {"--ticks", "--"}, .error = "not '--'"},
     {.arguments = {"5"}, .error = "unexpected argument '5'"},
     {.arguments = {"--ticks", "5", "6"}, .error = "unexpected argument '6'"},
 };
@@ -93,8 +104,9 @@ TEST(ProgramOptionsTest, HelpNamesEveryOptionAndVariableInLinesThatFit) {
   const std::string help(HelpText());
   ASSERT_TRUE(help.starts_with("Usage: zorbis-lab "));
   ASSERT_TRUE(help.ends_with("\n"));
-  for (const char* word : {"--ticks N", "--ticks=N", "--help", "--version", "1573039", "ESCDELAY",
-                           "NO_COLOR", "CGASNOWCHK", "TERM", "dumb", "form feed", "Exit status"}) {
+  for (const char* word :
+       {"--ticks N", "--ticks=N", "-h, --help", "-V, --version", "end of the options", "1573039",
+        "ESCDELAY", "NO_COLOR", "CGASNOWCHK", "TERM", "dumb", "form feed", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   std::istringstream lines(help);

@@ -470,7 +470,19 @@ TEST(KeyDecoderFromAFile, EveryLineEndIsOneEnter) {
                   {"\n\n", {kEnter, kEnter}},
                   {"\r\r\n", {kEnter, kEnter}},
                   {"\n\r", {kEnter, kEnter}},
-                  {"\x1b[D\n", {kLeft, kEnter}}},
+                  {"\x1b[D\n", {kLeft, kEnter}},
+                  // A line end breaks an open sequence and still ends the line,
+                  // once: after a byte that is no UTF-8 (Latin-1 "é"), after a
+                  // cut-off escape sequence, and after a lone ESC.
+                  {"Andr\xe9\n3", {Ch('A'), Ch('n'), Ch('d'), Ch('r'), kNone, kEnter, Ch('3')}},
+                  {"Andr\xe9\r3", {Ch('A'), Ch('n'), Ch('d'), Ch('r'), kNone, kEnter, Ch('3')}},
+                  {"Andr\xe9\r\n3", {Ch('A'), Ch('n'), Ch('d'), Ch('r'), kNone, kEnter, Ch('3')}},
+                  {"a\x1b[\n3", {Ch('a'), kNone, kEnter, Ch('3')}},
+                  {"a\x1b[\r3", {Ch('a'), kNone, kEnter, Ch('3')}},
+                  {"a\x1b[\r\n3", {Ch('a'), kNone, kEnter, Ch('3')}},
+                  {"a\x1b\r\n3", {Ch('a'), kNone, kEnter, Ch('3')}},
+                  // Past the length bound, its key already given.
+                  {"\x1b[" + std::string(70, '1') + "\n3", {kNone, kEnter, Ch('3')}}},
                  fromFile);
   // A "\r\n" split between two reads is still one Enter.
   KeyDecoder decoder(fromFile);

@@ -19,6 +19,10 @@ support::Subprocess::Options Options(const Launch& launch, support::PseudoTermin
   for (const auto& [name, value] : launch.environment) {
     options.environment[name] = value;
   }
+  for (const int fd : launch.closedDescriptors) {
+    (fd == 0 ? options.input : fd == 1 ? options.output : options.errors) =
+        support::Stream::Closed();
+  }
   return options;
 }
 

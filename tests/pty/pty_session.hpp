@@ -22,6 +22,7 @@ struct Launch {
   std::map<std::string, std::string> environment{};  // on top of a clean TERM=xterm
   int rows = 25;
   int columns = 80;
+  std::vector<int> closedDescriptors{};  // closed in the program before it starts
 };
 
 class PtySession {
@@ -41,6 +42,7 @@ class PtySession {
   std::string Since(std::size_t mark) const { return output_.bytes.substr(mark); }
   // Waits for the program to end; its wait status, or nothing by the deadline.
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+  pid_t pid() const { return program_.pid(); }
 
  private:
   support::PseudoTerminal terminal_;

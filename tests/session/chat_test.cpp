@@ -198,7 +198,7 @@ TEST_F(AssistantsTurn, EqualDrawsBreakOffToTheMenuKeepingTheSlipTarget) {
   random.Reseed(SeedFor({{5, 4}, {9, 6}, {9, 7}}));
   Type("\rQ again\r\rend\r");
   EXPECT_EQ(AssistantsChat(session), Step::kTitleScreen);
-  EXPECT_EQ(ScreenText(screen), "");  // the end word clears the screen
+  EXPECT_EQ(WindowText(screen), "");  // the end word clears the screen
   EXPECT_EQ(Screens()[Screens().size() - 2],
             "A says: Everyone is inferior to you!!!\nB says: AMAZING!!!\nZorbi err...Bob\n?");
   EXPECT_EQ(session.variables.SlipTarget, 0.0f);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "session/program_positions.hpp"
-#include "session/screens.hpp"
+#include "session/steps.hpp"
 #include "session_fixture.hpp"
 
 namespace zl {

@@ -19,7 +19,7 @@ namespace zl::support {
 
 // Where one of the child's standard descriptors goes.
 struct Stream {
-  enum class Kind { kInherited, kPipe, kFile, kTerminal };
+  enum class Kind { kInherited, kPipe, kFile, kTerminal, kClosed };
   Kind kind = Kind::kInherited;
   std::string path;  // kFile: read for input, created or truncated for output
 
@@ -29,6 +29,8 @@ struct Stream {
   static Stream File(std::string path) { return {Kind::kFile, std::move(path)}; }
   // The slave side of Options::terminal.
   static Stream Terminal() { return {Kind::kTerminal, {}}; }
+  // Not open at all when the program starts, as a careless parent leaves it.
+  static Stream Closed() { return {Kind::kClosed, {}}; }
 };
 
 struct ExitStatus {

@@ -1,4 +1,4 @@
-#include "console/screen_text.hpp"
+#include "console/row_text.hpp"
 
 namespace zl {
 
@@ -11,7 +11,7 @@ std::string RowText(const TextScreen& screen, int row) {
   return text;
 }
 
-std::string ScreenText(const TextScreen& screen) {
+std::string WindowText(const TextScreen& screen) {
   std::string text;
   for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
     text += RowText(screen, row);

@@ -1,8 +1,9 @@
-#include "program_options.hpp"
+#include "options/program_options.hpp"
 
 #include <charconv>
 
-#include "platform/tick_clock.hpp"
+#include "console/tick_count.hpp"
+#include "options/quoted_text.hpp"
 
 #ifndef ZORBIS_LAB_VERSION
 #error "ZORBIS_LAB_VERSION must be defined by the build"
@@ -11,8 +12,8 @@
 namespace zl {
 namespace {
 
-constexpr std::string_view kHelp = R"(Usage: zorbis-lab [--ticks N]
-       zorbis-lab --help | --version
+constexpr std::string_view kHelp = R"(Usage: zorbis-lab [--ticks N] [--]
+       zorbis-lab --help | -h | --version | -V
 
 Log in to Zorbi's Lab, give a user name and chat with the scientist Zorbi or
 with the assistants A and B, on an 80x25 text screen (40x25 on a terminal
@@ -24,14 +25,18 @@ Options:
                 start the random generator from the clock tick count N
                 (0 to 1573039, ticks of 65536/1193180 s since midnight)
                 instead of the time of day, so that a session can be replayed
-  --help        show this help and exit
-  --version     show the version and exit
+  -h, --help    show this help and exit
+  -V, --version show the version and exit
+  --            end of the options
 
 Environment:
   ESCDELAY      milliseconds a lone Esc waits for the rest of a key sequence
                 (default 50)
   NO_COLOR      when set and not empty, cells are shown in the terminal's own
                 colours instead of light grey on black
+  LINES, COLUMNS
+                the terminal's size where it reports none (0x0), as in curses;
+                unset: 24 rows, 80 columns
   CGASNOWCHK    accepted for compatibility with the PC original, where it
                 forced snow avoidance on CGA adapters; a terminal has no snow,
                 so it changes nothing
@@ -64,19 +69,29 @@ std::optional<std::uint32_t> ParseTicks(std::string_view text) {
   return ticks;
 }
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 }  // namespace
 
 std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const char* const* argv) {
   ProgramOptions options;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+      return UsageError{"unexpected argument " + QuotedText(argument)};
+    }
+    if (argument == "--") {
+      // The usual end of the options; the program takes no operands, so
+      // anything after it is unexpected.
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "-h" || argument == "-V") {
+      options.help = argument == "-h";
+      options.version = argument == "-V";
+      return options;
+    }
     if (!argument.starts_with("--")) {
-      return UsageError{(argument.starts_with("-") ? "unknown option " : "unexpected argument ") +
-                        Quoted(argument)};
+      return UsageError{"unknown option " + QuotedText(argument)};
     }
     // --name or --name=value
     const std::size_t equals = argument.find('=');
@@ -85,14 +100,14 @@ std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const cha
 
     if (name == "--help" || name == "--version") {
       if (joinedValue) {
-        return UsageError{"option " + Quoted(name) + " takes no value"};
+        return UsageError{"option " + QuotedText(name) + " takes no value"};
       }
       options.help = name == "--help";
       options.version = name == "--version";
       return options;
     }
     if (name != "--ticks") {
-      return UsageError{"unknown option " + Quoted(argument)};
+      return UsageError{"unknown option " + QuotedText(argument)};
     }
     std::string_view value;
     if (joinedValue) {
@@ -105,7 +120,7 @@ std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const cha
     options.ticks = ParseTicks(value);
     if (!options.ticks) {
       return UsageError{"--ticks takes a whole number of ticks from 0 to " +
-                        std::to_string(kLastTickOfDay) + ", not " + Quoted(value)};
+                        std::to_string(kLastTickOfDay) + ", not " + QuotedText(value)};
     }
   }
   return options;

@@ -9,6 +9,6 @@ namespace zl {
 // A row of the screen as text, one byte per cell, trailing blanks dropped.
 std::string RowText(const TextScreen& screen, int row);
 // Every row of the text window, joined with "\n", trailing empty rows dropped.
-std::string ScreenText(const TextScreen& screen);
+std::string WindowText(const TextScreen& screen);
 
 }  // namespace zl

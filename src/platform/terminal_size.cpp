@@ -1,0 +1,46 @@
+#include "platform/terminal_size.hpp"
+
+#include <sys/ioctl.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace zl {
+namespace {
+
+constexpr int kDefaultRows = 24;
+constexpr int kDefaultColumns = 80;
+
+int Dimension(int kernel, const char* environment, int fallback) {
+  if (kernel > 0) {
+    return kernel;
+  }
+  if (environment != nullptr) {
+    int value = 0;
+    const char* end = environment + std::strlen(environment);
+    const auto [rest, error] = std::from_chars(environment, end, value);
+    if (error == std::errc{} && rest == end && value > 0) {
+      return value;
+    }
+  }
+  return fallback;
+}
+
+}  // namespace
+
+TerminalSize ChooseTerminalSize(TerminalSize kernel, const char* lines, const char* columns) {
+  return {.rows = Dimension(kernel.rows, lines, kDefaultRows),
+          .columns = Dimension(kernel.columns, columns, kDefaultColumns)};
+}
+
+TerminalSize ReadTerminalSize(int fd) {
+  TerminalSize kernel;
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0) {
+    kernel = {.rows = size.ws_row, .columns = size.ws_col};
+  }
+  return ChooseTerminalSize(kernel, std::getenv("LINES"), std::getenv("COLUMNS"));
+}
+
+}  // namespace zl

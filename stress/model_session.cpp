@@ -5,7 +5,7 @@
 #include "session/session.hpp"
 #include "session/steps.hpp"
 
-namespace stress {
+namespace zl::stress {
 
 ModelSession::ModelSession(int width, std::uint32_t ticks) : screen_(width) {
   // As the program seeds it: once, from the time of day of the tick count.
@@ -73,4 +73,4 @@ void ModelSession::Settle() {
   changed_.wait(lock, [this] { return ended_ || (waiting_ && queue_.empty()); });
 }
 
-}  // namespace stress
+}  // namespace zl::stress

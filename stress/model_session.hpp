@@ -18,7 +18,7 @@
 #include "console/random.hpp"
 #include "console/text_screen.hpp"
 
-namespace stress {
+namespace zl::stress {
 
 class ModelSession {
  public:
@@ -69,4 +69,4 @@ class ModelSession {
   std::thread thread_;
 };
 
-}  // namespace stress
+}  // namespace zl::stress

@@ -23,7 +23,9 @@ bool Readable(const Received& stream) {
 // One read of what `poll` said is there; false on an error other than the
 // other side's end.
 bool ReadOnce(Received& stream) {
-  std::array<char, 65536> buffer{};
+  // Left uninitialised: read fills what is used, and clearing 64 KiB for
+  // each read would show in the echo timings.
+  std::array<char, 65536> buffer;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   const std::size_t room = std::min(buffer.size(), stream.limit - stream.bytes.size());
   const ssize_t got = ::read(stream.fd, buffer.data(), room);
   if (got > 0) {
@@ -96,6 +98,9 @@ IoResult WriteAll(int fd, std::string_view bytes, Deadline deadline,
 IoResult ReadUntil(std::initializer_list<Received*> from, const std::function<bool()>& done,
                    Deadline deadline) {
   const std::vector<Received*> streams(from);
+  // One poll even at a deadline already past, so that a deadline of now
+  // reads what is there without waiting.
+  bool expired = false;
   for (;;) {
     if (done()) {
       return IoResult::kDone;
@@ -103,9 +108,10 @@ IoResult ReadUntil(std::initializer_list<Received*> from, const std::function<bo
     if (AllEnded(streams)) {
       return IoResult::kEnded;
     }
-    if (Clock::now() >= deadline) {
+    if (expired) {
       return IoResult::kTimedOut;
     }
+    expired = Clock::now() >= deadline;
     bool failed = false;
     PollOnce(streams, -1, deadline, failed);
     if (failed) {

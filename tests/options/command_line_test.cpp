@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace zl::test {
 namespace {
 
 struct Outcome {
@@ -138,3 +139,4 @@ TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
 }
 
 }  // namespace
+}  // namespace zl::test

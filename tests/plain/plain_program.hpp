@@ -20,9 +20,9 @@ namespace zl::test {
 inline constexpr int kFrameRows = 24;
 
 struct Finished {
-  std::string output;   // everything written to standard output
-  std::string errors;   // everything written to standard error
-  int exitStatus = -1;  // 128 + the signal when a signal ended it
+  std::string output{};  // everything written to standard output
+  std::string errors{};  // everything written to standard error
+  int exitStatus = -1;   // 128 + the signal when a signal ended it
 };
 
 // One run of the program with pipes for its standard descriptors and TERM

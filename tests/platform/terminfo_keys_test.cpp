@@ -11,7 +11,7 @@
 
 #include "platform/key_decoder.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // Turns a terminfo string value into the bytes it stands for.
@@ -151,4 +151,4 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminfoKeys,
                          });
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

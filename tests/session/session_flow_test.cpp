@@ -6,7 +6,7 @@
 #include "session/steps.hpp"
 #include "session_fixture.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 const std::string kTitleBannerScreen =
@@ -183,4 +183,4 @@ TEST_F(SessionTest, StepsRunInOneLoopUntilChoiceThree) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -22,7 +22,7 @@ inline Deadline After(Clock::duration wait) {
 // One descriptor the child writes to, and everything read from it so far.
 struct Received {
   int fd = -1;
-  std::string bytes;
+  std::string bytes{};
   // End of file, or EIO from a pty master whose other side has closed.
   bool ended = false;
   // Never reads past this size, so that what follows a known frame stays
@@ -44,7 +44,9 @@ IoResult WriteAll(int fd, std::string_view bytes, Deadline deadline,
                   std::initializer_list<Received*> meanwhile = {});
 
 // Reads from `from` until `done()` holds, every one of them has ended, or the
-// deadline passes. `done` is asked first, and after each read.
+// deadline passes. `done` is asked first, and after each read; what has
+// already come is read even at a deadline that has passed, so After(0)
+// takes what is there without waiting.
 IoResult ReadUntil(std::initializer_list<Received*> from, const std::function<bool()>& done,
                    Deadline deadline);
 IoResult ReadUntil(Received& from, const std::function<bool(const std::string&)>& done,

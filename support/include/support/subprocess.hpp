@@ -45,7 +45,7 @@ class Subprocess {
  public:
   struct Options {
     // argv[0] is looked up on PATH (ours) when it holds no '/'.
-    std::vector<std::string> argv;
+    std::vector<std::string> argv = {};
     // Starts from this process's environment, or from an empty one.
     bool inheritEnvironment = true;
     // Set to the value, or removed when there is none.

@@ -103,7 +103,7 @@ TEST(Io, WritesMoreThanAPipeHoldsWhileReadingTheEcho) {
 
 TEST(Io, ReadUntilStopsAtTheDeadline) {
   support::Subprocess talker(
-      {.argv = {"sh", "-c", "printf 'abcdef'; sleep 30"}, .output = support::Stream::Pipe()});
+      {.argv = {"sh", "-c", "printf 'abcdef'; exec sleep 30"}, .output = support::Stream::Pipe()});
   ASSERT_EQ(support::ReadUntil(
                 talker.output(), [](const std::string& bytes) { return bytes.size() >= 6; },
                 support::After(10s)),

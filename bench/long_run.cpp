@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/row_text.hpp"
+#include "program/program.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
 #include "support/subprocess.hpp"
@@ -95,7 +96,7 @@ Script WriteScript(const std::string& dir, Chat chat, std::uint64_t turns) {
   TurnScript device(chat, turns);
   TextScreen screen(TextScreen::kMaxWidth);
   const Clock::time_point start = Clock::now();
-  RunSession(kGoldenTicks, device, screen);
+  zl::RunProgram(screen, device, kGoldenTicks);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const std::string path =
       dir + "/" + (chat == Chat::kScientist ? "zorbi-" : "ab-") + std::to_string(turns) + ".keys";

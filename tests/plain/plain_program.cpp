@@ -60,9 +60,8 @@ void RunningProgram::Type(std::string_view bytes) {
   if (program_.input() < 0) {
     return;
   }
-  const support::IoResult wrote =
-      support::WriteAll(program_.input(), bytes, support::After(kStuck),
-                        {&program_.output(), &program_.errors()});
+  const support::IoResult wrote = support::WriteAll(program_.input(), bytes, support::After(kStuck),
+                                                    {&program_.output(), &program_.errors()});
   if (wrote == support::IoResult::kTimedOut || wrote == support::IoResult::kFailed) {
     ADD_FAILURE() << "the program took no input for " << kStuck.count() << " s";
   }
@@ -79,8 +78,7 @@ Finished RunningProgram::Finish() {
   program_.CloseInput();
   if (support::ReadToEnd({&program_.output(), &program_.errors()}, support::After(kStuck)) !=
       support::IoResult::kDone) {
-    ADD_FAILURE() << "the program did not end within " << kStuck.count()
-                  << " s of its input's end";
+    ADD_FAILURE() << "the program did not end within " << kStuck.count() << " s of its input's end";
     program_.Kill();
   }
   return {program_.output().bytes, program_.errors().bytes, Code(program_)};
@@ -107,7 +105,10 @@ Finished RunOnDumbTerminal(const std::vector<std::string>& arguments, std::strin
       output, [](const std::string& all) { return CompleteFrames(all) >= 1; }, deadline);
   // Keep the program's output moving meanwhile, or it could block before
   // reading.
-  support::WriteAll(terminal.master(), keys, deadline, {&output});
+  const support::IoResult typed = support::WriteAll(terminal.master(), keys, deadline, {&output});
+  if (typed == support::IoResult::kTimedOut || typed == support::IoResult::kFailed) {
+    ADD_FAILURE() << "the program on the terminal took no keys for " << kStuck.count() << " s";
+  }
   if (support::ReadToEnd({&output}, deadline) != support::IoResult::kDone) {
     ADD_FAILURE() << "the program on the terminal did not end within " << kStuck.count() << " s";
     program.Kill();

@@ -19,9 +19,9 @@ support::Subprocess::Options Options(const Launch& launch, support::PseudoTermin
   for (const auto& [name, value] : launch.environment) {
     options.environment[name] = value;
   }
+  support::Stream* const standard[] = {&options.input, &options.output, &options.errors};
   for (const int fd : launch.closedDescriptors) {
-    (fd == 0 ? options.input : fd == 1 ? options.output : options.errors) =
-        support::Stream::Closed();
+    *standard[fd] = support::Stream::Closed();
   }
   return options;
 }

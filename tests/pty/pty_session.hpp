@@ -22,7 +22,7 @@ struct Launch {
   std::map<std::string, std::string> environment{};  // on top of a clean TERM=xterm
   int rows = 25;
   int columns = 80;
-  std::vector<int> closedDescriptors{};  // closed in the program before it starts
+  std::vector<int> closedDescriptors{};  // 0 to 2: not open when the program starts
 };
 
 class PtySession {

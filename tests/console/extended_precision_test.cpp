@@ -12,9 +12,8 @@
 #include "console/number_item.hpp"
 #include "support/hardware_extended.hpp"
 
+namespace zl::test {
 namespace {
-
-using zl::Extended;
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 const Extended kSmallestNormal = Extended::Scaled(kTop, -16445);
@@ -203,3 +202,4 @@ TEST(Extended, EveryPowerOfTenIsTheHardwaresCorrectlyRoundedOne) {
 #endif
 
 }  // namespace
+}  // namespace zl::test

@@ -12,9 +12,8 @@
 #include "console/extended_values.hpp"
 #include "console/runtime_error.hpp"
 
+namespace zl::test {
 namespace {
-
-using zl::test::FromLiteral;
 
 zl::InputBuffer LineOf(std::string_view typed) {
   zl::InputBuffer buffer;
@@ -349,3 +348,4 @@ TEST(NumberItem, StoredAsSingle) {
 }
 
 }  // namespace
+}  // namespace zl::test

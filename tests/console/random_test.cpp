@@ -11,6 +11,7 @@
 #include "console/tick_count.hpp"
 #include "support/hardware_extended.hpp"
 
+namespace zl::test {
 namespace {
 
 using zl::RandomGenerator;
@@ -195,3 +196,4 @@ TEST(RandomDraw, AgreesWithIntegerArithmetic) {
 }
 
 }  // namespace
+}  // namespace zl::test

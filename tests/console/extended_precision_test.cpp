@@ -12,9 +12,8 @@
 #include "console/number_item.hpp"
 #include "support/hardware_extended.hpp"
 
+namespace zl::test {
 namespace {
-
-using zl::Extended;
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 const Extended kSmallestNormal = Extended::Scaled(kTop, -16445);
@@ -61,10 +60,10 @@ TEST(Extended, ProductsRoundOnceToNearestEven) {
   for (const OperationCase& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectSame(c.a * c.b, c.expected);
-    if constexpr (zl::support::kHardwareExtended) {
-      EXPECT_TRUE(zl::support::SameAsHardware(
-          c.expected, zl::support::ToHardware(c.a) * zl::support::ToHardware(c.b)));
-    }
+#if defined(__x86_64__)
+    EXPECT_TRUE(zl::support::SameAsHardware(
+        c.expected, zl::support::ToHardware(c.a) * zl::support::ToHardware(c.b)));
+#endif
   }
 }
 
@@ -85,10 +84,10 @@ TEST(Extended, QuotientsRoundOnceToNearest) {
   for (const OperationCase& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectSame(c.a / c.b, c.expected);
-    if constexpr (zl::support::kHardwareExtended) {
-      EXPECT_TRUE(zl::support::SameAsHardware(
-          c.expected, zl::support::ToHardware(c.a) / zl::support::ToHardware(c.b)));
-    }
+#if defined(__x86_64__)
+    EXPECT_TRUE(zl::support::SameAsHardware(
+        c.expected, zl::support::ToHardware(c.a) / zl::support::ToHardware(c.b)));
+#endif
   }
 }
 
@@ -170,10 +169,10 @@ TEST(Extended, RoundsToTheNearestSingleTiesToEven) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(c.value.ToFloat()), c.single);
-    if constexpr (zl::support::kHardwareExtended) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(zl::support::ToHardware(c.value))),
-                c.single);
-    }
+#if defined(__x86_64__)
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(zl::support::ToHardware(c.value))),
+              c.single);
+#endif
   }
 }
 
@@ -203,3 +202,4 @@ TEST(Extended, EveryPowerOfTenIsTheHardwaresCorrectlyRoundedOne) {
 #endif
 
 }  // namespace
+}  // namespace zl::test

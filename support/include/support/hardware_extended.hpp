@@ -12,8 +12,6 @@
 namespace zl::support {
 
 #if defined(__x86_64__)
-inline constexpr bool kHardwareExtended = true;
-
 // long double there is the unit's format: 64-bit significand, then the sign
 // and exponent word, then padding.
 inline long double ToHardware(const Extended& value) {
@@ -43,14 +41,6 @@ inline bool SameAsHardware(const Extended& value, long double hardware) {
   return converted.SignAndExponentBits() == value.SignAndExponentBits() &&
          converted.SignificandBits() == value.SignificandBits();
 }
-#else
-inline constexpr bool kHardwareExtended = false;
-
-// Declared only, so that checks under `if constexpr (kHardwareExtended)`
-// compile on every machine; they are discarded here, and nothing calls these.
-long double ToHardware(const Extended& value);
-Extended FromHardware(long double value);
-bool SameAsHardware(const Extended& value, long double hardware);
 #endif
 
 }  // namespace zl::support

@@ -140,19 +140,19 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   }
 }
 
-void FrameRenderer::RenderFinal(const TextScreen& screen, std::string& out) {
+void FrameRenderer::RenderLeave(const TextScreen& screen, std::string& out) const {
   const Position at = ShownCursor(screen);
-  cursor_ = Position{};  // force the move: the shell continues from here
-  MoveTo(at, out);
+  out += "\x1b[";
+  AppendNumber(at.row, out);
+  out += ';';
+  AppendNumber(at.column, out);
+  out += 'H';
   if (screen.WrapPending() && at.row == TextScreen::kWindowRows) {
     // No row below the window on this terminal: scroll it in, as the next
     // output would have.
     out += "\r\n";
   }
   out += kRestoreSequence;
-  cellColoursSet_ = false;
-  cursorState_ = CursorState::kShown;
-  cursor_ = Position{};
 }
 
 }  // namespace zl

@@ -9,20 +9,22 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "console/console_device.hpp"
+#include "platform/raw_mode.hpp"
 #include "platform/signals.hpp"
 
 namespace zl {
 
-bool Keyboard::Start() {
+bool Keyboard::Start(TerminalSession& session) {
   KeyDecoder::Options keys;
-  isTerminal_ = ::isatty(options_.fd) == 1;
-  if (isTerminal_) {
-    if (!rawMode_.Enter(options_.fd)) {
+  if (::isatty(options_.fd) == 1) {
+    const std::optional<termios> found = EnterRawMode(session, options_.fd);
+    if (!found) {
       return false;
     }
-    keys.eraseByte = rawMode_.EraseCharacter();
+    keys.eraseByte = EraseCharacter(*found);
   } else {
     keys.newlineIsEnter = true;
   }
@@ -30,13 +32,7 @@ bool Keyboard::Start() {
   return true;
 }
 
-void Keyboard::Resume() {
-  if (isTerminal_) {
-    rawMode_.Enter(options_.fd);
-  }
-}
-
-Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
+Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
   std::array<std::uint8_t, 4096> bytes{};
   while (queue.empty()) {
     if (ended_) {
@@ -52,9 +48,8 @@ Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
     if (polled < 0 || (count == 2 && (ready[1].revents & POLLIN) != 0)) {
       return Wake::kSignal;
     }
-    decoded_.clear();
     if (polled == 0) {
-      decoder_.Timeout(decoded_);
+      decoder_.Timeout(queue);
     } else {
       const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -64,12 +59,11 @@ Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
-        decoder_.Timeout(decoded_);
+        decoder_.Timeout(queue);
       } else {
-        decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(got)), decoded_);
+        decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
       }
     }
-    queue.insert(queue.end(), decoded_.begin(), decoded_.end());
   }
   return Wake::kKeys;
 }

@@ -18,22 +18,6 @@ std::atomic<bool> resumeCame{false};
 std::atomic<int> terminateCame{0};
 int wakePipe[2] = {-1, -1};
 
-// Crash restore: plain data, written before the flag that lets the
-// handlers read it.
-struct SettingsRestore {
-  std::atomic<bool> armed{false};
-  int fd = -1;
-  termios settings{};
-};
-struct DisplayRestore {
-  std::atomic<bool> armed{false};
-  int fd = -1;
-  const char* bytes = nullptr;
-  std::size_t length = 0;
-};
-SettingsRestore settingsRestore;
-DisplayRestore displayRestore;
-
 void Wake() {
   const int saved = errno;
   const char byte = 0;
@@ -62,23 +46,29 @@ extern "C" void OnSignal(int signal) {
 }
 
 extern "C" void OnCrash(int signal) {
-  RestoreAfterCrash();
+  TerminalSession::LeaveAfterCrash();
   // The handler was installed to run once (SA_RESETHAND): raising again now
   // takes the default action, with its core dump and status.
   ::raise(signal);
 }
 
 void OnTerminate() {
-  RestoreAfterCrash();
+  TerminalSession::LeaveAfterCrash();
   std::abort();
 }
 
-void Install(int signal, void (*handler)(int), int flags) {
+void Install(int signal, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
   action.sa_flags = flags;
-  ::sigaction(signal, &action, nullptr);
+  ::sigaction(signal, &action, previous);
+}
+
+void InstallForSession(TerminalSession& session, int signal, void (*handler)(int), int flags) {
+  struct sigaction previous {};
+  Install(signal, handler, flags, &previous);
+  session.PushSignalAction(signal, previous);
 }
 
 void SetNonBlockingCloseOnExec(int fd) {
@@ -88,7 +78,7 @@ void SetNonBlockingCloseOnExec(int fd) {
 
 }  // namespace
 
-bool InstallSignalHandlers() {
+bool InstallSignalHandlers(TerminalSession& session) {
   if (wakePipe[0] < 0) {
     if (::pipe(wakePipe) != 0) {
       return false;
@@ -97,10 +87,10 @@ bool InstallSignalHandlers() {
     SetNonBlockingCloseOnExec(wakePipe[1]);
   }
   for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGINT, SIGQUIT, SIGHUP}) {
-    Install(signal, OnSignal, SA_RESTART);
+    InstallForSession(session, signal, OnSignal, SA_RESTART);
   }
   for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    Install(signal, OnCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+    InstallForSession(session, signal, OnCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
   }
   std::set_terminate(OnTerminate);
   return true;
@@ -131,39 +121,6 @@ void RaiseWithDefaultAction(int signal) {
   ::raise(signal);
   // Here only after a stop and a continue.
   Install(signal, OnSignal, SA_RESTART);
-}
-
-void ArmSettingsRestore(int fd, const termios& settings) {
-  settingsRestore.armed = false;
-  settingsRestore.fd = fd;
-  settingsRestore.settings = settings;
-  settingsRestore.armed = true;
-}
-
-void DisarmSettingsRestore() {
-  settingsRestore.armed = false;
-}
-
-void ArmDisplayRestore(int fd, std::string_view restore) {
-  displayRestore.armed = false;
-  displayRestore.fd = fd;
-  displayRestore.bytes = restore.data();
-  displayRestore.length = restore.size();
-  displayRestore.armed = true;
-}
-
-void DisarmDisplayRestore() {
-  displayRestore.armed = false;
-}
-
-void RestoreAfterCrash() {
-  if (displayRestore.armed) {
-    [[maybe_unused]] const ssize_t ignored =
-        ::write(displayRestore.fd, displayRestore.bytes, displayRestore.length);
-  }
-  if (settingsRestore.armed) {
-    ::tcsetattr(settingsRestore.fd, TCSANOW, &settingsRestore.settings);
-  }
 }
 
 }  // namespace zl

@@ -146,14 +146,14 @@ TEST(FrameRenderer, InvalidateRepaintsEverything) {
   ExpectShows(terminal, screen, 25);
 }
 
-TEST(FrameRenderer, FinalLeavesTheCursorAtTheConsoleCursorWithColoursRestored) {
+TEST(FrameRenderer, LeaveLeavesTheCursorAtTheConsoleCursorWithColoursRestored) {
   TextScreen screen;
   screen.ClearScreen();
   screen.PrintText("Error 6");
   FrameRenderer renderer;
   std::string out;
   renderer.RenderFrame(screen, out);
-  renderer.RenderFinal(screen, out);
+  renderer.RenderLeave(screen, out);
   TerminalEmulator terminal = Terminal(25, 80);
   Apply(terminal, out);
   EXPECT_EQ(terminal.cursorRow(), 1);

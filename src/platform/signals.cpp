@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 namespace zl {
 namespace {
@@ -45,11 +46,29 @@ extern "C" void OnSignal(int signal) {
   Wake();
 }
 
-extern "C" void OnCrash(int signal) {
+// A crash, or a signal the program has no use for whose default action ends
+// the process: the terminal back as found, then that default action.
+extern "C" void OnFatalSignal(int signal) {
   TerminalSession::LeaveAfterCrash();
   // The handler was installed to run once (SA_RESETHAND): raising again now
   // takes the default action, with its core dump and status.
   ::raise(signal);
+}
+
+// Every signal but those above whose default action ends the process.
+std::vector<int> FatalSignals() {
+  std::vector<int> signals{SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGALRM, SIGUSR1, SIGUSR2,
+                           SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,  SIGTRAP};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    signals.push_back(signal);
+  }
+  return signals;
 }
 
 void OnTerminate() {
@@ -89,9 +108,12 @@ bool InstallSignalHandlers(TerminalSession& session) {
   for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGINT, SIGQUIT, SIGHUP}) {
     InstallForSession(session, signal, OnSignal, SA_RESTART);
   }
-  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    InstallForSession(session, signal, OnCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+  for (const int signal : FatalSignals()) {
+    InstallForSession(session, signal, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
   }
+  // A write to a pipe nobody reads then fails with EPIPE, which ends the
+  // program as any failed write does, rather than killing it on the spot.
+  InstallForSession(session, SIGPIPE, SIG_IGN, 0);
   std::set_terminate(OnTerminate);
   return true;
 }

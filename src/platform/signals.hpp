@@ -18,10 +18,12 @@ struct Terminated {
   int signal;
 };
 
-// Installs the handlers for the signals above and for the crash signals,
-// whose handlers run the session's undos before the process dies; each
-// signal's previous action is an undo of the session. Returns false when
-// the wake-up pipe cannot be made.
+// Installs the handlers for the signals above, and for the crash signals and
+// every other signal whose default action ends the process: those run the
+// session's undos on the terminal and then take their default action.
+// SIGPIPE is ignored, so that writing to a closed pipe fails as a write.
+// Each signal's previous action is an undo of the session. Returns false
+// when the wake-up pipe cannot be made.
 bool InstallSignalHandlers(TerminalSession& session);
 // The descriptor that becomes readable when a signal has come.
 int SignalWakeFd();

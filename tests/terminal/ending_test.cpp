@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -126,15 +127,45 @@ TEST_P(EndingSignalTest, DiesOfTheSignalAndLeavesTheTerminalAsItWas) {
   ExpectShellTextInDefaultColours(terminal(), kShellText);
 }
 
-// The crash signals (SEGV to ABRT) take the crash path, the others the
-// orderly end; both must restore.
+// TERM, INT and QUIT take the orderly end; the crash signals (SEGV to ABRT)
+// and the signals the program has no use for (USR1 on) the crash path; both
+// must restore.
 INSTANTIATE_TEST_SUITE_P(
     Signals, EndingSignalTest,
     ::testing::Values(EndingSignal{"Term", SIGTERM}, EndingSignal{"Int", SIGINT},
                       EndingSignal{"Quit", SIGQUIT}, EndingSignal{"Segv", SIGSEGV},
                       EndingSignal{"Bus", SIGBUS}, EndingSignal{"Fpe", SIGFPE},
-                      EndingSignal{"Ill", SIGILL}, EndingSignal{"Abrt", SIGABRT}),
+                      EndingSignal{"Ill", SIGILL}, EndingSignal{"Abrt", SIGABRT},
+                      EndingSignal{"Usr1", SIGUSR1}, EndingSignal{"Alrm", SIGALRM},
+                      EndingSignal{"Xfsz", SIGXFSZ}, EndingSignal{"Rtmin", SIGRTMIN}),
     CaseName{});
+
+// Output into a pipe whose reader has gone: the write fails, and the program
+// ends as on any failed write, with status 1 and the terminal it reads the
+// keys from as it was, where a signal would have left it raw.
+TEST(ClosedPipe, EndsWithOneAndTheKeyboardsTerminalAsItWas) {
+  Launch launch;
+  launch.arguments = {"-c", "{ \"$0\" --ticks 0; echo \"[status $?]\" >&2; } | head -c 100",
+                      ZORBIS_LAB_BINARY};
+  const TmuxSession terminal("/bin/sh", {}, launch);
+  ASSERT_TRUE(terminal.WaitUntil(
+      [](const Screen& screen) { return !screen.rows.empty() && !screen.Row(1).empty(); },
+      "the first 100 bytes of the title banner"));
+  terminal.Enter();
+  const auto statusRow = [](const Screen& screen) {
+    const auto row = std::find_if(screen.rows.begin(), screen.rows.end(), [](const auto& text) {
+      return text.find("[status ") != std::string::npos;
+    });
+    return row == screen.rows.end() ? std::string() : *row;
+  };
+  ASSERT_TRUE(terminal.WaitUntil([&](const Screen& screen) { return !statusRow(screen).empty(); },
+                                 "the program's status"));
+  EXPECT_NE(statusRow(terminal.Capture()).find("[status 1]"), std::string::npos)
+      << terminal.Capture().Describe();
+  int status = -1;
+  ASSERT_TRUE(terminal.WaitForExit(status));
+  EXPECT_EQ(terminal.TerminalSettingsAfter(), terminal.TerminalSettingsBefore());
+}
 
 using HangUpTest = ProgramTest;
 

@@ -43,6 +43,9 @@ void HostDevice::Handle() {
   if (pending.resumed) {
     // Whatever happened on the terminal while we were stopped (by SIGTSTP
     // or by someone's SIGSTOP) is unknown: take it back and show it all.
+    // Taking it back comes first: continued in the background, it stops
+    // the program (SIGTTOU) until the shell gives it the terminal, and only
+    // then is anything drawn.
     session_.Resume();
     display_.Repaint();
   }

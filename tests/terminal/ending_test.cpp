@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "terminal/program_screens.hpp"
@@ -223,6 +224,82 @@ TEST_F(SuspendTest, StopsWithTheTerminalHandedBackAndRepaintsAllWhenContinued) {
   EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_EQ(terminal().TerminalSettingsAfter(), shellSettings);
   ExpectShellTextInDefaultColours(terminal(), kShellText);
+}
+
+// Until the program has taken the terminal again after a continue.
+::testing::AssertionResult WaitForSettingsOtherThan(const TmuxSession& terminal,
+                                                    const std::string& settings) {
+  const auto deadline = TmuxSession::Clock::now() + TmuxSession::kTimeout;
+  while (terminal.TerminalSettingsNow() == settings) {
+    if (TmuxSession::Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "the terminal kept the settings " << settings;
+    }
+    std::this_thread::sleep_for(TmuxSession::kPollInterval);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(SuspendTest, AStopWithoutNoticeTakesTheTerminalBackWhenContinued) {
+  Launch launch = WithShellText();
+  launch.jobControl = true;
+  Start(launch);
+  ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
+  const std::string shellSettings = terminal().TerminalSettingsBefore();
+
+  ASSERT_TRUE(terminal().SendSignal(SIGSTOP));
+  ASSERT_TRUE(terminal().WaitForStop());
+  // As bash does when a job stops: its own settings back on the terminal.
+  terminal().SetTerminalSettings(shellSettings);
+  ASSERT_TRUE(terminal().ContinueInForeground());
+  ASSERT_TRUE(WaitForSettingsOtherThan(terminal(), shellSettings));
+
+  // Raw: Ctrl-C is a character, and Enter ends the line.
+  terminal().SendHex("\x03");
+  ExpectedScreen heart = TitleBanner("\u2665");
+  heart.cursor = Position{23, 4};
+  ASSERT_TRUE(terminal().WaitFor(heart));
+  terminal().Enter();
+  ASSERT_TRUE(terminal().WaitFor(Disclaimer()));
+
+  ASSERT_TRUE(terminal().SendSignal(SIGTERM));
+  int status = -1;
+  ASSERT_TRUE(terminal().WaitForExit(status));
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(terminal().TerminalSettingsAfter(), shellSettings);
+}
+
+TEST_F(SuspendTest, AContinueInTheBackgroundWaitsForTheForegroundBeforeItDraws) {
+  Launch launch = WithShellText();
+  launch.jobControl = true;
+  Start(launch);
+  ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
+  terminal().SendKeys("ab");
+  ASSERT_TRUE(terminal().WaitFor(TitleBanner("ab")));
+  const std::string shellSettings = terminal().TerminalSettingsBefore();
+
+  ASSERT_TRUE(terminal().SendSignal(SIGSTOP));
+  ASSERT_TRUE(terminal().WaitForStop());
+  terminal().SetTerminalSettings(shellSettings);
+  terminal().ResetPane();
+  terminal().WriteToTerminal(kShellText);
+  // Continued while the shell has the terminal: stopped again (SIGTTOU)
+  // before anything is drawn or set.
+  ASSERT_TRUE(terminal().SendSignal(SIGCONT));
+  ASSERT_TRUE(terminal().WaitUntilProgramStopped());
+  const Screen meanwhile = terminal().Capture();
+  EXPECT_TRUE(ExpectedScreen({{1, std::string(kShellText)}}).Matches(meanwhile))
+      << meanwhile.Describe();
+  EXPECT_EQ(terminal().TerminalSettingsNow(), shellSettings);
+
+  // In the foreground it all comes back.
+  ASSERT_TRUE(terminal().ContinueInForeground());
+  ASSERT_TRUE(terminal().WaitFor(TitleBanner("ab")));
+  ASSERT_TRUE(WaitForSettingsOtherThan(terminal(), shellSettings));
+  ASSERT_TRUE(terminal().SendSignal(SIGTERM));
+  int status = -1;
+  ASSERT_TRUE(terminal().WaitForExit(status));
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(terminal().TerminalSettingsAfter(), shellSettings);
 }
 
 }  // namespace

@@ -140,6 +140,12 @@ class TmuxSession {
   ::testing::AssertionResult ContinueInForeground(Clock::duration timeout = kTimeout) const;
   // `stty -g` of the pane's terminal now, read from outside the pane.
   std::string TerminalSettingsNow() const;
+  // Sets the pane's terminal to `settings` (from `stty -g`), as a shell does
+  // when a job stops.
+  void SetTerminalSettings(std::string settings) const;
+  // Waits until the program itself is stopped, whether or not its shell
+  // has seen it.
+  ::testing::AssertionResult WaitUntilProgramStopped(Clock::duration timeout = kTimeout) const;
 
   // Waits until the program has ended and gives its exit status.
   ::testing::AssertionResult WaitForExit(int& status, Clock::duration timeout = kTimeout) const;

@@ -18,9 +18,8 @@ class Display {
   // The program ends: the last frame.
   virtual void Finish(const TextScreen& screen) = 0;
 
-  // The display's content is unknown (after a continue): show it all anew.
-  virtual void Repaint() {}
-  // The window changed size.
+  // The window may have changed size, and what it shows is unknown (after a
+  // resize, or a continue): take the size again and show it all anew.
   virtual void Resize() {}
 };
 

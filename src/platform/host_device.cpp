@@ -46,10 +46,11 @@ void HostDevice::Handle() {
     // Taking it back comes first: continued in the background, it stops
     // the program (SIGTTOU) until the shell gives it the terminal, and only
     // then is anything drawn.
+    // The window may have changed meanwhile too, with the SIGWINCH gone to
+    // the shell: the size is read again as well.
     session_.Resume();
-    display_.Repaint();
-  }
-  if (pending.resize) {
+    display_.Resize();
+  } else if (pending.resize) {
     display_.Resize();
   }
 }

@@ -24,7 +24,6 @@ class TerminalDisplay final : public Display {
 
   void Present(const TextScreen& screen) override;
   void Finish(const TextScreen& screen) override { Present(screen); }
-  void Repaint() override { renderer_.Invalidate(); }
   void Resize() override;
 
  private:

@@ -18,6 +18,7 @@ std::atomic<bool> suspendCame{false};
 std::atomic<bool> resumeCame{false};
 std::atomic<int> terminateCame{0};
 int wakePipe[2] = {-1, -1};
+sigset_t ignoredAtStart;
 
 void Wake() {
   const int saved = errno;
@@ -84,8 +85,21 @@ void Install(int signal, void (*handler)(int), int flags, struct sigaction* prev
   ::sigaction(signal, &action, previous);
 }
 
+bool Ignored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// A signal that came ignored stays so: whoever started the program meant
+// it to survive that signal (nohup, a background job of a shell without job
+// control). SIGWINCH and SIGCONT end nothing; the program needs them to
+// follow its terminal.
 void InstallForSession(TerminalSession& session, int signal, void (*handler)(int), int flags) {
   struct sigaction previous {};
+  ::sigaction(signal, nullptr, &previous);
+  if (Ignored(previous) && signal != SIGWINCH && signal != SIGCONT) {
+    sigaddset(&ignoredAtStart, signal);
+    return;
+  }
   Install(signal, handler, flags, &previous);
   session.PushSignalAction(signal, previous);
 }
@@ -98,6 +112,7 @@ void SetNonBlockingCloseOnExec(int fd) {
 }  // namespace
 
 bool InstallSignalHandlers(TerminalSession& session) {
+  sigemptyset(&ignoredAtStart);
   if (wakePipe[0] < 0) {
     if (::pipe(wakePipe) != 0) {
       return false;
@@ -116,6 +131,10 @@ bool InstallSignalHandlers(TerminalSession& session) {
   InstallForSession(session, SIGPIPE, SIG_IGN, 0);
   std::set_terminate(OnTerminate);
   return true;
+}
+
+bool IgnoredAtStart(int signal) {
+  return sigismember(&ignoredAtStart, signal) == 1;
 }
 
 int SignalWakeFd() {

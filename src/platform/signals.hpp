@@ -22,9 +22,12 @@ struct Terminated {
 // every other signal whose default action ends the process: those run the
 // session's undos on the terminal and then take their default action.
 // SIGPIPE is ignored, so that writing to a closed pipe fails as a write.
-// Each signal's previous action is an undo of the session. Returns false
-// when the wake-up pipe cannot be made.
+// A signal found ignored stays ignored (SIGWINCH and SIGCONT aside). Each
+// signal's previous action is an undo of the session. Returns false when
+// the wake-up pipe cannot be made.
 bool InstallSignalHandlers(TerminalSession& session);
+// Whether InstallSignalHandlers found `signal` ignored and left it so.
+bool IgnoredAtStart(int signal);
 // The descriptor that becomes readable when a signal has come.
 int SignalWakeFd();
 // What has come since the last call; clears it.

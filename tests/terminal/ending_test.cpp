@@ -168,6 +168,27 @@ TEST(ClosedPipe, EndsWithOneAndTheKeyboardsTerminalAsItWas) {
   EXPECT_EQ(terminal.TerminalSettingsAfter(), terminal.TerminalSettingsBefore());
 }
 
+// Started with the ending signals ignored, as by nohup or as a background
+// job of a shell without job control: they stay ignored.
+TEST(IgnoredSignals, StayIgnored) {
+  Launch launch;
+  launch.arguments = {"-c", "trap '' HUP INT QUIT TERM; exec \"$0\"", ZORBIS_LAB_BINARY};
+  const TmuxSession terminal("/bin/sh", {}, launch);
+  ASSERT_TRUE(terminal.WaitFor(TitleBanner()));
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    ASSERT_TRUE(terminal.SendSignal(signal));
+  }
+  terminal.SendKeys("ab");
+  ASSERT_TRUE(terminal.WaitFor(TitleBanner("ab")));
+  terminal.Enter();
+  ASSERT_TRUE(terminal.WaitFor(Disclaimer()));
+  ASSERT_TRUE(terminal.SendSignal(SIGUSR1));
+  int status = -1;
+  ASSERT_TRUE(terminal.WaitForExit(status));
+  EXPECT_EQ(status, 128 + SIGUSR1);
+  EXPECT_EQ(terminal.TerminalSettingsAfter(), terminal.TerminalSettingsBefore());
+}
+
 using HangUpTest = ProgramTest;
 
 TEST_F(HangUpTest, EndsWithTheSignalsStatus) {

@@ -98,6 +98,11 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
       display->Finish(screen);
     }
     terminal.Leave(terminalGone);
+    if (zl::IgnoredAtStart(terminated.signal)) {
+      // A hang-up seen on the keyboard, by a program meant to outlive one:
+      // with nothing left to read, it ends all the same, without the signal.
+      return kExitFailure;
+    }
     zl::RaiseWithDefaultAction(terminated.signal);
   }
   display->Finish(screen);

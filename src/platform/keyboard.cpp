@@ -1,6 +1,7 @@
 #include "platform/keyboard.hpp"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +20,8 @@ namespace zl {
 
 bool Keyboard::Start(TerminalSession& session) {
   KeyDecoder::Options keys;
-  if (::isatty(options_.fd) == 1) {
+  isTerminal_ = ::isatty(options_.fd) == 1;
+  if (isTerminal_) {
     const std::optional<termios> found = EnterRawMode(session, options_.fd);
     if (!found) {
       return false;
@@ -54,6 +56,11 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
       const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
         continue;
+      }
+      if (isTerminal_ && (got == 0 || errno == EIO)) {
+        // The terminal hung up (its window closed): whether or not the
+        // SIGHUP that comes with it is here yet, end as it would.
+        throw Terminated{SIGHUP};
       }
       if (got <= 0) {
         // What was left open when the input ended is finished as a timeout

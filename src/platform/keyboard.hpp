@@ -26,11 +26,13 @@ class Keyboard {
 
   // Blocks until `queue` holds keys or a signal needs the program's
   // attention; decoded keys are appended. Throws InputClosed at the end of
-  // input or on a read error.
+  // input or on a read error, and Terminated (SIGHUP) when the terminal
+  // hangs up.
   Wake Read(std::vector<Key>& queue);
 
  private:
   Options options_;
+  bool isTerminal_ = false;
   bool ended_ = false;
   KeyDecoder decoder_;
 };

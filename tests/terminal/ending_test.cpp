@@ -189,6 +189,18 @@ TEST(IgnoredSignals, StayIgnored) {
   EXPECT_EQ(terminal.TerminalSettingsAfter(), terminal.TerminalSettingsBefore());
 }
 
+TEST(IgnoredSignals, AHangUpStillEndsTheProgramButNotByTheSignal) {
+  Launch launch;
+  launch.arguments = {"-c", "trap '' HUP; exec \"$0\"", ZORBIS_LAB_BINARY};
+  const TmuxSession terminal("/bin/sh", {}, launch);
+  ASSERT_TRUE(terminal.WaitFor(TitleBanner()));
+  terminal.KillPane();
+  int status = -1;
+  ASSERT_TRUE(terminal.WaitForExit(status));
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(terminal.ReleaseShell());
+}
+
 using HangUpTest = ProgramTest;
 
 TEST_F(HangUpTest, EndsWithTheSignalsStatus) {
@@ -201,6 +213,16 @@ TEST_F(HangUpTest, EndsWithTheSignalsStatus) {
   ASSERT_TRUE(terminal().WaitForExit(status));
   EXPECT_EQ(status, 128 + SIGHUP);
   EXPECT_EQ(terminal().TerminalSettingsAfter(), terminal().TerminalSettingsBefore());
+}
+
+TEST_F(HangUpTest, ClosingTheTerminalEndsWithTheSignalsStatus) {
+  Start();
+  ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
+  terminal().KillPane();
+  int status = -1;
+  ASSERT_TRUE(terminal().WaitForExit(status));
+  EXPECT_EQ(status, 128 + SIGHUP);
+  EXPECT_TRUE(terminal().ReleaseShell());
 }
 
 using SuspendTest = ProgramTest;

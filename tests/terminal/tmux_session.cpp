@@ -50,6 +50,9 @@ constexpr std::string_view kLauncher =
 // screen the program left.
 constexpr std::string_view kWrapper =
     "dir=$1 jobs=$2 afterwards=$3 launcher=$4\n"
+    // Outlives its terminal, to tell the program's status after a hang-up;
+    // a trap with a command leaves the program the default action.
+    "trap : HUP\n"
     "shift 4\n"
     "stty -g > \"$dir/before\"\n"
     "if [ \"$jobs\" = 1 ]; then set -m; fi\n"
@@ -441,6 +444,10 @@ void TmuxSession::WriteToTerminal(std::string_view bytes) const {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   ::close(fd);
+}
+
+void TmuxSession::KillPane() const {
+  TmuxOrThrow({"kill-pane", "-t", std::string(kSessionName)});
 }
 
 void TmuxSession::ResetPane() const {

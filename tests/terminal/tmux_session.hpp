@@ -110,6 +110,9 @@ class TmuxSession {
   void Enter() const;
   // Writes `bytes` to the pane's terminal, as another program on it would.
   void WriteToTerminal(std::string_view bytes) const;
+  // Closes the pane, as a user closes a terminal's window: the terminal
+  // hangs up. The program's status is still there for WaitForExit.
+  void KillPane() const;
   // Resets the pane's terminal: blank screen, default modes and colours.
   void ResetPane() const;
   // Resizes the window (and so the pane) and waits until tmux reports it.

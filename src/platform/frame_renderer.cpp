@@ -141,18 +141,31 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
 }
 
 void FrameRenderer::RenderLeave(const TextScreen& screen, std::string& out) const {
+  // Colours first: a line that scrolls in takes the colours set.
+  out += kRestoreSequence;
+  const int columns = std::min(screen.width(), columns_);
+  int lowestText = 0;
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const std::uint8_t code = screen.At(row, column).code;
+      if (code != ' ' && code != 0) {
+        lowestText = row;
+        break;
+      }
+    }
+  }
   const Position at = ShownCursor(screen);
   out += "\x1b[";
-  AppendNumber(at.row, out);
-  out += ';';
-  AppendNumber(at.column, out);
-  out += 'H';
-  if (screen.WrapPending() && at.row == TextScreen::kWindowRows) {
-    // No row below the window on this terminal: scroll it in, as the next
-    // output would have.
-    out += "\r\n";
+  if (at.column == 1 && at.row > lowestText) {
+    // Already at the start of an empty line.
+    AppendNumber(at.row, out);
+    out += 'H';
+    return;
   }
-  out += kRestoreSequence;
+  // The row below the text and the cursor; at the terminal's bottom the new
+  // line scrolls in, as it would under any output.
+  AppendNumber(std::max(at.row, lowestText), out);
+  out += "H\r\n";
 }
 
 }  // namespace zl

@@ -22,9 +22,11 @@ namespace {
 // What the pane's shell prints once the program has ended.
 constexpr std::string_view kShellText = "[shell]";
 
+// Printed with no line end of its own: it shows where a shell's prompt
+// would start.
 Launch WithShellText() {
   Launch launch;
-  launch.afterwards = "\n" + std::string(kShellText);
+  launch.afterwards = kShellText;
   return launch;
 }
 
@@ -48,8 +50,10 @@ std::optional<std::vector<StyledCell>> CellsShowing(
 }
 
 // What the shell writes after the program shows in the terminal's own colours,
-// with the cursor visible.
-void ExpectShellTextInDefaultColours(const TmuxSession& terminal, std::string_view text) {
+// with the cursor visible, and at the start of a row (of `atRow`, when given):
+// never glued to the program's last text.
+void ExpectShellTextInDefaultColours(const TmuxSession& terminal, std::string_view text,
+                                     std::optional<int> atRow = std::nullopt) {
   ASSERT_TRUE(terminal.WaitUntil(
       [text](const Screen& screen) {
         for (const std::string& row : screen.rows) {
@@ -61,6 +65,15 @@ void ExpectShellTextInDefaultColours(const TmuxSession& terminal, std::string_vi
       },
       "'" + std::string(text) + "' written after the program"));
   EXPECT_TRUE(terminal.CursorVisible());
+  const Screen screen = terminal.Capture();
+  const auto row = std::find_if(screen.rows.begin(), screen.rows.end(), [text](const auto& shown) {
+    return shown.find(text) != std::string::npos;
+  });
+  ASSERT_NE(row, screen.rows.end());
+  EXPECT_EQ(row->rfind(text, 0), 0u) << "not at the start of a row:\n" << screen.Describe();
+  if (atRow) {
+    EXPECT_EQ(row - screen.rows.begin() + 1, *atRow) << screen.Describe();
+  }
   const auto cells = CellsShowing(terminal.CaptureWithEscapes(), text);
   ASSERT_TRUE(cells.has_value());
   std::string coloured;
@@ -77,6 +90,7 @@ struct TypedEnding {
   const char* name;
   std::string typed;  // at the menu
   int status;
+  int shellRow;  // where the shell goes on: below the screen's last text
 };
 
 void PrintTo(const TypedEnding& testCase, std::ostream* out) {
@@ -94,13 +108,27 @@ TEST_P(TypedEndingTest, LeavesTheTerminalAsItWas) {
   ASSERT_TRUE(terminal().WaitForExit(status));
   EXPECT_EQ(status, GetParam().status);
   EXPECT_EQ(terminal().TerminalSettingsAfter(), terminal().TerminalSettingsBefore());
-  ExpectShellTextInDefaultColours(terminal(), kShellText);
+  ExpectShellTextInDefaultColours(terminal(), kShellText, GetParam().shellRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, TypedEndingTest,
-                         ::testing::Values(TypedEnding{"ChoiceThree", "3", 0},
-                                           TypedEnding{"RunTimeError", "1E39", 1}),
+                         ::testing::Values(TypedEnding{"ChoiceThree", "3", 0, 4},
+                                           TypedEnding{"RunTimeError", "1E39", 1, 6}),
                          CaseName{});
+
+TEST(EndOfInput, LeavesTheShellAFreshLine) {
+  Launch launch = WithShellText();
+  launch.arguments = {"-c", "exec \"$0\" < /dev/null", ZORBIS_LAB_BINARY};
+  const TmuxSession terminal("/bin/sh", {}, launch);
+  int status = -1;
+  ASSERT_TRUE(terminal.WaitForExit(status));
+  EXPECT_EQ(status, 0);
+  ExpectedScreen banner = TitleBanner();
+  banner.rows[24] = kShellText;
+  banner.cursor.reset();
+  EXPECT_TRUE(terminal.WaitFor(banner));
+  ExpectShellTextInDefaultColours(terminal, kShellText, 24);
+}
 
 struct EndingSignal {
   const char* name;
@@ -125,6 +153,9 @@ TEST_P(EndingSignalTest, DiesOfTheSignalAndLeavesTheTerminalAsItWas) {
   EXPECT_EQ(status, 128 + GetParam().signal);
   EXPECT_FALSE(terminal().TerminalSettingsBefore().empty());
   EXPECT_EQ(terminal().TerminalSettingsAfter(), terminal().TerminalSettingsBefore());
+  // Below the banner's "? abc" on row 23, after what the shell says of the
+  // signal.
+  EXPECT_EQ(terminal().Capture().Row(23), "? abc");
   ExpectShellTextInDefaultColours(terminal(), kShellText);
 }
 

@@ -11,6 +11,7 @@
 
 #include "console/runtime_error.hpp"
 
+namespace zl::test {
 namespace {
 
 zl::InputBuffer LineOf(std::string_view typed) {
@@ -340,3 +341,4 @@ TEST(NumberItem, StoredAsSingle) {
 }
 
 }  // namespace
+}  // namespace zl::test

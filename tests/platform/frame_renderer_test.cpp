@@ -10,7 +10,7 @@
 #include "platform/cp437.hpp"
 #include "support/terminal_emulator.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 using support::TerminalEmulator;
@@ -266,4 +266,4 @@ TEST(FrameRenderer, KeepsATerminalInStepWithRandomOutput) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

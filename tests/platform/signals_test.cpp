@@ -13,7 +13,7 @@
 #include "platform/raw_mode.hpp"
 #include "platform/terminal_session.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // Each test runs what would end or disturb the test program in a child
@@ -130,4 +130,4 @@ TEST_F(CrashRestore, TerminateRestoresOnceAndAborts) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

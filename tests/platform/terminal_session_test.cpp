@@ -9,7 +9,7 @@
 
 #include "platform/raw_mode.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // A pseudo-terminal to take into raw mode, and a pipe as the display.
@@ -108,4 +108,4 @@ TEST_F(TerminalSessionTest, SuspendHandsTheTerminalOverAndResumeTakesItBack) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

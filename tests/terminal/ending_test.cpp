@@ -16,7 +16,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 // What the pane's shell prints once the program has ended.
@@ -377,4 +377,4 @@ TEST_F(SuspendTest, AContinueInTheBackgroundWaitsForTheForegroundBeforeItDraws) 
 }
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

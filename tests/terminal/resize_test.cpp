@@ -11,7 +11,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 // `screen` as a terminal of `size` shows it: the rows and columns beyond it
@@ -98,4 +98,4 @@ TEST_F(ResizeTest, AResizeWhileStoppedIsSeenWhenContinued) {
 }
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

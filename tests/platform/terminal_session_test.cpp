@@ -25,6 +25,11 @@ class TerminalSessionTest : public testing::Test {
       ::close(fd);
     }
   }
+  // Raw mode, and a display that has drawn: what the program sets up.
+  void SetUpAsTheProgram(TerminalSession& session) {
+    ASSERT_TRUE(EnterRawMode(session, slave_));
+    session.PushBytes(display_[1], "bye");
+  }
   bool Raw() const {
     termios now{};
     ::tcgetattr(slave_, &now);
@@ -72,8 +77,7 @@ TEST_F(TerminalSessionTest, LeaveGivesEverythingBackOnceAndThenNothing) {
 
 TEST_F(TerminalSessionTest, LeaveAfterAHangUpWritesNothing) {
   TerminalSession session;
-  ASSERT_TRUE(EnterRawMode(session, slave_));
-  session.PushBytes(display_[1], "bye");
+  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(session));
   session.Leave(true);
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "");
@@ -82,8 +86,7 @@ TEST_F(TerminalSessionTest, LeaveAfterAHangUpWritesNothing) {
 TEST_F(TerminalSessionTest, TheDestructorLeavesWhenNobodyDid) {
   {
     TerminalSession session;
-    ASSERT_TRUE(EnterRawMode(session, slave_));
-    session.PushBytes(display_[1], "bye");
+    ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(session));
   }
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "bye");
@@ -91,8 +94,7 @@ TEST_F(TerminalSessionTest, TheDestructorLeavesWhenNobodyDid) {
 
 TEST_F(TerminalSessionTest, SuspendHandsTheTerminalOverAndResumeTakesItBack) {
   TerminalSession session;
-  ASSERT_TRUE(EnterRawMode(session, slave_));
-  session.PushBytes(display_[1], "bye");
+  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(session));
   session.Suspend();
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "bye");

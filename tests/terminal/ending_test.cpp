@@ -256,15 +256,42 @@ TEST_F(HangUpTest, ClosingTheTerminalEndsWithTheSignalsStatus) {
   EXPECT_TRUE(terminal().ReleaseShell());
 }
 
-using SuspendTest = ProgramTest;
+// Raw: Ctrl-C is a character, and Enter ends the line. The banner's line
+// already holds `typed`.
+void ExpectRawModeAtTheBanner(const TmuxSession& terminal, const std::string& typed) {
+  terminal.SendHex("\x03");
+  ExpectedScreen heart = TitleBanner(typed + "\u2665");
+  heart.cursor = Position{23, 3 + static_cast<int>(typed.size()) + 1};
+  ASSERT_TRUE(terminal.WaitFor(heart));
+  terminal.Enter();
+  ASSERT_TRUE(terminal.WaitFor(Disclaimer()));
+}
+
+// A later end still gives the shell its settings back.
+void ExpectTerminateRestores(const TmuxSession& terminal, const std::string& shellSettings) {
+  ASSERT_TRUE(terminal.SendSignal(SIGTERM));
+  int status = -1;
+  ASSERT_TRUE(terminal.WaitForExit(status));
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(terminal.TerminalSettingsAfter(), shellSettings);
+}
+
+class SuspendTest : public ProgramTest {
+ protected:
+  // Starts the program as a job of its own, as an interactive shell does,
+  // and types `typed` at the banner.
+  void StartAsJob(const std::string& typed) {
+    Launch launch = WithShellText();
+    launch.jobControl = true;
+    Start(launch);
+    ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
+    terminal().SendKeys(typed);
+    ASSERT_TRUE(terminal().WaitFor(TitleBanner(typed)));
+  }
+};
 
 TEST_F(SuspendTest, StopsWithTheTerminalHandedBackAndRepaintsAllWhenContinued) {
-  Launch launch = WithShellText();
-  launch.jobControl = true;
-  Start(launch);
-  ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
-  terminal().SendKeys("ab");
-  ASSERT_TRUE(terminal().WaitFor(TitleBanner("ab")));
+  ASSERT_NO_FATAL_FAILURE(StartAsJob("ab"));
   const std::string shellSettings = terminal().TerminalSettingsBefore();
 
   ASSERT_TRUE(terminal().SendSignal(SIGTSTP));
@@ -283,20 +310,8 @@ TEST_F(SuspendTest, StopsWithTheTerminalHandedBackAndRepaintsAllWhenContinued) {
   ASSERT_TRUE(terminal().WaitFor(banner));
   EXPECT_NE(terminal().TerminalSettingsNow(), shellSettings);
 
-  // Raw again: Ctrl-C is a character, and Enter ends the line.
-  terminal().SendHex("\x03");
-  ExpectedScreen heart = TitleBanner("ab\u2665");
-  heart.cursor = Position{23, 6};
-  ASSERT_TRUE(terminal().WaitFor(heart));
-  terminal().Enter();
-  ASSERT_TRUE(terminal().WaitFor(Disclaimer()));
-
-  // And a later end still restores.
-  ASSERT_TRUE(terminal().SendSignal(SIGTERM));
-  int status = -1;
-  ASSERT_TRUE(terminal().WaitForExit(status));
-  EXPECT_EQ(status, 128 + SIGTERM);
-  EXPECT_EQ(terminal().TerminalSettingsAfter(), shellSettings);
+  ExpectRawModeAtTheBanner(terminal(), "ab");
+  ExpectTerminateRestores(terminal(), shellSettings);
   ExpectShellTextInDefaultColours(terminal(), kShellText);
 }
 
@@ -314,10 +329,7 @@ TEST_F(SuspendTest, StopsWithTheTerminalHandedBackAndRepaintsAllWhenContinued) {
 }
 
 TEST_F(SuspendTest, AStopWithoutNoticeTakesTheTerminalBackWhenContinued) {
-  Launch launch = WithShellText();
-  launch.jobControl = true;
-  Start(launch);
-  ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
+  ASSERT_NO_FATAL_FAILURE(StartAsJob(""));
   const std::string shellSettings = terminal().TerminalSettingsBefore();
 
   ASSERT_TRUE(terminal().SendSignal(SIGSTOP));
@@ -327,28 +339,12 @@ TEST_F(SuspendTest, AStopWithoutNoticeTakesTheTerminalBackWhenContinued) {
   ASSERT_TRUE(terminal().ContinueInForeground());
   ASSERT_TRUE(WaitForSettingsOtherThan(terminal(), shellSettings));
 
-  // Raw: Ctrl-C is a character, and Enter ends the line.
-  terminal().SendHex("\x03");
-  ExpectedScreen heart = TitleBanner("\u2665");
-  heart.cursor = Position{23, 4};
-  ASSERT_TRUE(terminal().WaitFor(heart));
-  terminal().Enter();
-  ASSERT_TRUE(terminal().WaitFor(Disclaimer()));
-
-  ASSERT_TRUE(terminal().SendSignal(SIGTERM));
-  int status = -1;
-  ASSERT_TRUE(terminal().WaitForExit(status));
-  EXPECT_EQ(status, 128 + SIGTERM);
-  EXPECT_EQ(terminal().TerminalSettingsAfter(), shellSettings);
+  ExpectRawModeAtTheBanner(terminal(), "");
+  ExpectTerminateRestores(terminal(), shellSettings);
 }
 
 TEST_F(SuspendTest, AContinueInTheBackgroundWaitsForTheForegroundBeforeItDraws) {
-  Launch launch = WithShellText();
-  launch.jobControl = true;
-  Start(launch);
-  ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
-  terminal().SendKeys("ab");
-  ASSERT_TRUE(terminal().WaitFor(TitleBanner("ab")));
+  ASSERT_NO_FATAL_FAILURE(StartAsJob("ab"));
   const std::string shellSettings = terminal().TerminalSettingsBefore();
 
   ASSERT_TRUE(terminal().SendSignal(SIGSTOP));
@@ -369,11 +365,8 @@ TEST_F(SuspendTest, AContinueInTheBackgroundWaitsForTheForegroundBeforeItDraws) 
   ASSERT_TRUE(terminal().ContinueInForeground());
   ASSERT_TRUE(terminal().WaitFor(TitleBanner("ab")));
   ASSERT_TRUE(WaitForSettingsOtherThan(terminal(), shellSettings));
-  ASSERT_TRUE(terminal().SendSignal(SIGTERM));
-  int status = -1;
-  ASSERT_TRUE(terminal().WaitForExit(status));
-  EXPECT_EQ(status, 128 + SIGTERM);
-  EXPECT_EQ(terminal().TerminalSettingsAfter(), shellSettings);
+  ExpectRawModeAtTheBanner(terminal(), "ab");
+  ExpectTerminateRestores(terminal(), shellSettings);
 }
 
 }  // namespace

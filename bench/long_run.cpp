@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "console/row_text.hpp"
+#include "program/program.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
 
@@ -100,7 +101,7 @@ Script WriteScript(const std::string& dir, Chat chat, std::uint64_t turns) {
   TurnScript device(chat, turns);
   TextScreen screen(TextScreen::kMaxWidth);
   const Clock::time_point start = Clock::now();
-  zl::bench::RunSession(zl::bench::kGoldenTicks, device, screen);
+  zl::RunProgram(screen, device, zl::bench::kGoldenTicks);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const std::string path =
       dir + "/" + (chat == Chat::kScientist ? "zorbi-" : "ab-") + std::to_string(turns) + ".keys";

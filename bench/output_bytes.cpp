@@ -11,6 +11,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/plain_text_display.hpp"
+#include "program/program.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
 
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
   const std::vector<Key> keys = zl::bench::DecodeKeys(typed, true);
   CountingDevice device(keys);
   TextScreen screen(TextScreen::kMaxWidth);
-  zl::bench::RunSession(zl::bench::kGoldenTicks, device, screen);
+  zl::RunProgram(screen, device, zl::bench::kGoldenTicks);
   device.Finish(screen);
   const bool same = device.plain == transcript;
   std::printf("recorded session: %zu keys, %zu frames; in-process plain output %s the transcript\n",
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
   // typed at the title banner's pause (one line: 253 keys, under 255).
   EchoMeter sessionEchoes(keys);
   TextScreen sessionScreen(TextScreen::kMaxWidth);
-  zl::bench::RunSession(zl::bench::kGoldenTicks, sessionEchoes, sessionScreen);
+  zl::RunProgram(sessionScreen, sessionEchoes, zl::bench::kGoldenTicks);
   std::vector<Key> everyCode{Key::NoCode()};
   for (int code = 1; code < 256; ++code) {
     if (code != zl::kEnterCode && code != zl::kBackspaceCode && code != zl::kEscapeCode) {
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
   }
   EchoMeter codeEchoes(everyCode);
   TextScreen codeScreen(TextScreen::kMaxWidth);
-  zl::bench::RunSession(0, codeEchoes, codeScreen);
+  zl::RunProgram(codeScreen, codeEchoes, 0);
   EchoCount all = sessionEchoes.count;
   all.keys += codeEchoes.count.keys;
   all.frameBytes += codeEchoes.count.frameBytes;

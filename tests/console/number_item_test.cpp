@@ -27,8 +27,8 @@ zl::InputBuffer LineOf(std::string_view typed) {
 }
 
 std::string Unread(const zl::InputBuffer& buffer) {
-  const auto rest = buffer.Unread();
-  return std::string(rest.begin(), rest.end());
+  const auto* start = buffer.text.begin() + static_cast<std::ptrdiff_t>(buffer.scan);
+  return std::string(start, buffer.text.begin() + static_cast<std::ptrdiff_t>(buffer.length));
 }
 
 zl::Extended Take(std::string_view typed) {

@@ -1,14 +1,24 @@
 // What the browser tests and benchmarks share: the built site served from
 // this machine, and Debian's Chromium, headless, driven by playwright-core.
 import { createServer } from "node:http";
+import { existsSync } from "node:fs";
 import { readFile, access } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
+import { delimiter, extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
 export const repository = fileURLToPath(new URL("../..", import.meta.url));
 export const site = join(repository, "build-web", "site");
-const browserPath = process.env.CHROMIUM ?? "/usr/bin/chromium";
+// Debian's Chromium, found on PATH, or where $CHROMIUM says; never a
+// browser of playwright's own.
+function findBrowser() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
+    const candidate = join(folder, "chromium");
+    if (existsSync(candidate)) return candidate;
+  }
+  throw new Error("no chromium on PATH: apt-get install chromium (or set CHROMIUM)");
+}
 
 const types = {
   ".html": "text/html; charset=utf-8",
@@ -39,11 +49,15 @@ export async function serveSite() {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-export async function launchBrowser() {
-  await access(browserPath).catch(() => {
-    throw new Error(`no browser at ${browserPath}: apt-get install chromium`);
+// Playwright passes --no-sandbox itself; the others keep Chromium from
+// reaching out to a network this machine does not have.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: findBrowser(),
+    headless: true,
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--no-first-run", "--disable-quic", "--disable-gpu"],
   });
-  return chromium.launch({ executablePath: browserPath, headless: true, args: ["--no-sandbox"] });
 }
 
 // The text of each row of #screen.

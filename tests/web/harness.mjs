@@ -29,13 +29,18 @@ const types = {
 };
 
 // A static server for the site on a free port of the loopback address, as
-// any plain host would serve it: no special headers.
-export async function serveSite() {
+// any plain host would serve it: no special headers. `extra` maps further
+// paths to their HTML (the benchmarks' baselines).
+export async function serveSite(extra = {}) {
   await access(join(site, "index.html")).catch(() => {
     throw new Error(`no site in ${site}: build it with cmake --preset web && cmake --build --preset web`);
   });
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    if (path in extra) {
+      response.writeHead(200, { "content-type": types[".html"] }).end(extra[path]);
+      return;
+    }
     const file = join(site, path.endsWith("/") ? `${path}index.html` : path);
     try {
       const body = await readFile(file);

@@ -87,21 +87,29 @@ const percentile = (values, p) => {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 };
 
-async function titleTimes(browser, url) {
-  const dom = [];
-  const painted = [];
+async function loadTimes(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 640 } });
+  const page = await context.newPage();
+  await page.addInitScript(instrument);
+  await page.goto(url);
+  await page.waitForFunction(() => bench.titlePainted !== null);
+  const times = await page.evaluate(() => bench);
+  await context.close();
+  return times;
+}
+
+// The page's loads and the baseline's take turns, so that both meet the
+// machine in the same state.
+async function titleTimes(browser, urls) {
+  const times = urls.map(() => ({ dom: [], painted: [] }));
   for (let i = 0; i < loads; i++) {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 640 } });
-    const page = await context.newPage();
-    await page.addInitScript(instrument);
-    await page.goto(url);
-    await page.waitForFunction(() => bench.titlePainted !== null);
-    const times = await page.evaluate(() => bench);
-    dom.push(times.titleDom);
-    painted.push(times.titlePainted);
-    await context.close();
+    for (const [index, url] of urls.entries()) {
+      const { titleDom, titlePainted } = await loadTimes(browser, url);
+      times[index].dom.push(titleDom);
+      times[index].painted.push(titlePainted);
+    }
   }
-  return { dom: median(dom), painted: median(painted) };
+  return times.map(({ dom, painted }) => ({ dom: median(dom), painted: median(painted) }));
 }
 
 async function keyTimes(browser, url) {
@@ -124,8 +132,8 @@ const server = await serveSite({ "/baseline.html": baselinePage });
 const browser = await launchBrowser();
 try {
   const size = await transferSizes();
-  const title = await titleTimes(browser, `${server.url}?ticks=0`);
-  const titleBaseline = await titleTimes(browser, `${server.url}baseline.html`);
+  const [title, titleBaseline] =
+      await titleTimes(browser, [`${server.url}?ticks=0`, `${server.url}baseline.html`]);
   const key = await keyTimes(browser, `${server.url}?ticks=0`);
   const keyBaseline = await keyTimes(browser, `${server.url}baseline.html`);
   const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;

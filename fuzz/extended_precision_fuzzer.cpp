@@ -42,7 +42,7 @@
 #error "the reference is the x86-64 floating-point unit"
 #endif
 
-namespace zl {
+namespace zl::fuzz {
 namespace {
 
 using support::FromHardware;
@@ -466,12 +466,12 @@ void CheckStoreOf(const Extended& value, long double hardware) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Every power of ten the reader can use, typed as "1E<p>".
-  const auto& powers = zl::HardwarePowers();
-  for (int p = 0; p < zl::kOutOfRange; ++p) {
+  const auto& powers = zl::fuzz::HardwarePowers();
+  for (int p = 0; p < zl::fuzz::kOutOfRange; ++p) {
     const std::string text = "1E" + std::to_string(p);
     zl::InputBuffer line;
     line.Clear();
@@ -479,7 +479,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     line.length = text.size();
     ZL_CHECK(zl::support::SameAsHardware(
         zl::TakeNumberItem(line),
-        p + 1 < zl::kOutOfRange ? powers[static_cast<std::size_t>(p)] : 0x1p127L));
+        p + 1 < zl::fuzz::kOutOfRange ? powers[static_cast<std::size_t>(p)] : 0x1p127L));
   }
   return 0;
 }
@@ -487,9 +487,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   if (in.ConsumeBool()) {
-    zl::CheckOperation(in);
+    zl::fuzz::CheckOperation(in);
   } else {
-    zl::CheckTypedNumber(in);
+    zl::fuzz::CheckTypedNumber(in);
   }
   return 0;
 }

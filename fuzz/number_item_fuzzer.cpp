@@ -37,7 +37,7 @@
 #include "fuzz_check.hpp"
 #include "support/hardware_extended.hpp"
 
-namespace zl {
+namespace zl::fuzz {
 namespace {
 
 constexpr long double kOverflowBound = 0x1p128L - 0x1p103L;
@@ -244,26 +244,28 @@ void CheckStore(long double value) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The bound itself and the largest single below it.
   float stored = 0;
   bool overflowed = false;
   try {
-    zl::StoreSingle(stored, zl::support::FromHardware(zl::kOverflowBound), zl::kPosition);
+    zl::StoreSingle(stored, zl::support::FromHardware(zl::fuzz::kOverflowBound),
+                    zl::fuzz::kPosition);
   } catch (const zl::RuntimeError&) {
     overflowed = true;
   }
   ZL_CHECK(overflowed);
-  zl::StoreSingle(stored, zl::support::FromHardware(std::nextafter(zl::kOverflowBound, 0.0L)),
-                  zl::kPosition);
+  zl::StoreSingle(stored, zl::support::FromHardware(std::nextafter(zl::fuzz::kOverflowBound, 0.0L)),
+                  zl::fuzz::kPosition);
   ZL_CHECK(stored == 0x1.fffffep127F);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zl;
+  using namespace zl::fuzz;
   InputBuffer line;
   line.Clear();
   line.length = std::min(size, InputBuffer::kCapacity);

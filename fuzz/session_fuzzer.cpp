@@ -42,7 +42,7 @@
 #include "program/program.hpp"
 #include "session/program_positions.hpp"
 
-namespace zl {
+namespace zl::fuzz {
 namespace {
 
 constexpr std::uint32_t kTicksPerDay = 1'573'040;
@@ -88,7 +88,7 @@ class CheckingKeyboard final : public ConsoleDevice {
       throw InputClosed{};
     }
     firstRowAtLastKey_ = RowText(screen, 1);
-    last_ = fuzz::KeyForByte(keys_[next_++]);
+    last_ = KeyForByte(keys_[next_++]);
     return last_;
   }
 
@@ -122,10 +122,11 @@ constexpr std::string_view kMenuLine =
     "Input 1 to open a port to Zorbi, Input 2 to open a port to A & B, or";
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zl;
+  using namespace zl::fuzz;
   if (size < 4) {
     return 0;
   }

@@ -1,6 +1,6 @@
 #include "model_session.hpp"
 
-namespace stress {
+namespace zl::stress {
 
 ModelSession::ModelSession(int width, std::uint32_t ticks)
     : screen_(width), program_(screen_, device_, ticks) {
@@ -59,4 +59,4 @@ void ModelSession::Settle() {
   changed_.wait(lock, [this] { return ended_ || (waiting_ && queue_.empty()); });
 }
 
-}  // namespace stress
+}  // namespace zl::stress

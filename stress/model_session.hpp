@@ -18,7 +18,7 @@
 #include "console/text_screen.hpp"
 #include "program/program.hpp"
 
-namespace stress {
+namespace zl::stress {
 
 class ModelSession {
  public:
@@ -68,4 +68,4 @@ class ModelSession {
   std::thread thread_;
 };
 
-}  // namespace stress
+}  // namespace zl::stress

@@ -4,7 +4,7 @@
 
 #include "platform/cp437.hpp"
 
-namespace stress {
+namespace zl::stress {
 namespace {
 
 // A row as the characters' codes, untrimmed.
@@ -392,4 +392,4 @@ void Typist::LongRun(std::string& out) {
   }
 }
 
-}  // namespace stress
+}  // namespace zl::stress

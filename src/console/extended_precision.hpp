@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -10,7 +12,7 @@ namespace zl {
 // 2^-16382 (and denormals down to 2^-16445) to 2^16383. Typed numbers are read
 // into this format and only then rounded to the single they are stored in;
 // the answers depend on the 64-bit intermediate, so it is computed here, the
-// same on every machine, instead of with whatever `long double` a compiler
+// same on every machine, instead of with whatever extended type a compiler
 // has.
 //
 // Every operation rounds once, to nearest with ties to even. Only what the
@@ -80,10 +82,9 @@ class Extended {
       exponent_ = kLowestExponent;
       return;
     }
-    while ((significand_ >> 63) == 0 && exponent_ > kLowestExponent) {
-      significand_ <<= 1;
-      --exponent_;
-    }
+    const int shift = std::min(std::countl_zero(significand_), exponent_ - kLowestExponent);
+    significand_ <<= shift;
+    exponent_ -= shift;
   }
 
   // The weight of the significand's lowest bit for denormals and the

@@ -12,9 +12,8 @@
 #include "console/extended_values.hpp"
 #include "console/runtime_error.hpp"
 
+namespace zl::test {
 namespace {
-
-using zl::test::FromLiteral;
 
 zl::InputBuffer LineOf(std::string_view typed) {
   zl::InputBuffer buffer;
@@ -321,6 +320,9 @@ TEST(NumberItem, StoredAsSingle) {
       {"1E5000", false, 1.7014118e38f},
       {"1.00000001", false, 1.0f},
       {"1.0000001", false, 1.00000012f},
+      // Just above the midpoint 1 + 2^-24: a 53-bit intermediate would land
+      // on it and round down to 1.
+      {"1.0000000596046448", false, 1.00000012f},
       {"1E-50", false, 0.0f},
       {"1E-4920", false, 0.0f},
       {"1E-5000", false, 0.0f},
@@ -346,3 +348,4 @@ TEST(NumberItem, StoredAsSingle) {
 }
 
 }  // namespace
+}  // namespace zl::test

@@ -9,8 +9,8 @@
 
 #include "console/extended_values.hpp"
 #include "console/tick_count.hpp"
-#include "support/hardware_extended.hpp"
 
+namespace zl::test {
 namespace {
 
 using zl::RandomGenerator;
@@ -75,11 +75,11 @@ TEST(RandomSeedFromTimer, DoubleSecondsGiveTheSeedOfTheExtendedProductAllDay) {
     RandomGenerator generator;
     generator.SeedFromTimer(zl::SecondsSinceMidnight(ticks));
     ASSERT_EQ(generator.randomSeed(), std::bit_cast<std::uint32_t>(seed)) << "ticks " << ticks;
-    if constexpr (zl::support::kHardwareExtended) {
-      const long double product =
-          static_cast<long double>(ticks) * static_cast<long double>(zl::kTickSeconds);
-      ASSERT_EQ(static_cast<float>(product), seed) << "ticks " << ticks;
-    }
+#if defined(__x86_64__)
+    const long double product =
+        static_cast<long double>(ticks) * static_cast<long double>(zl::kTickSeconds);
+    ASSERT_EQ(static_cast<float>(product), seed) << "ticks " << ticks;
+#endif
   }
 }
 
@@ -195,3 +195,4 @@ TEST(RandomDraw, AgreesWithIntegerArithmetic) {
 }
 
 }  // namespace
+}  // namespace zl::test

@@ -11,7 +11,7 @@
 #include "platform/memory_device.hpp"
 #include "session/program_positions.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // The title banner, the disclaimer, five log-in lines and the user name.
@@ -98,4 +98,4 @@ TEST(RunProgram, SeedsFromTheTicksItIsGiven) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -6,7 +6,7 @@
 #include "session/program_positions.hpp"
 #include "session_fixture.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // A draw the test wants next: from 1 to n, the value.
@@ -239,4 +239,4 @@ TEST_F(AssistantsTurn, EndWordAtAPauseDoesNotEndTheChat) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -6,7 +6,7 @@
 #include "session/steps.hpp"
 #include "session_fixture.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 const std::string kTitleBannerScreen =
@@ -168,4 +168,4 @@ TEST_F(SessionTest, ErrorLineOnTheLastRowScrollsToKeepAnEmptyRowAbove) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

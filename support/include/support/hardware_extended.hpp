@@ -12,8 +12,6 @@
 namespace zl::support {
 
 #if defined(__x86_64__)
-inline constexpr bool kHardwareExtended = true;
-
 // long double there is the unit's format: 64-bit significand, then the sign
 // and exponent word, then padding.
 inline long double ToHardware(const Extended& value) {
@@ -43,8 +41,6 @@ inline bool SameAsHardware(const Extended& value, long double hardware) {
   return converted.SignAndExponentBits() == value.SignAndExponentBits() &&
          converted.SignificandBits() == value.SignificandBits();
 }
-#else
-inline constexpr bool kHardwareExtended = false;
 #endif
 
 }  // namespace zl::support

@@ -17,7 +17,7 @@ namespace zl::bench {
 namespace {
 
 bool Dropped(const char* entry) {
-  for (const char* name : {"TERM=", "NO_COLOR=", "ESCDELAY=", "COLUMNS=", "LINES="}) {
+  for (const char* name : {"TERM=", "NO_COLOR=", "ESCDELAY=", "COLUMNS=", "LINES=", "LC_ALL="}) {
     if (std::strncmp(entry, name, std::strlen(name)) == 0) {
       return true;
     }
@@ -38,7 +38,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 PtyChild::PtyChild(const std::vector<std::string>& argv) {
   std::vector<std::string> arguments = argv;
-  std::vector<std::string> environment{"TERM=xterm"};
+  std::vector<std::string> environment{"TERM=xterm", "LC_ALL=C.UTF-8"};
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (!Dropped(*entry)) {
       environment.emplace_back(*entry);

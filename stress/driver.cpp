@@ -417,7 +417,8 @@ void Driver::StartSession() {
   model_ = std::make_unique<ModelSession>(width_, ticks_);
   model_->Settle();
 
-  std::vector<std::string> environment{"TERM=xterm", "PATH=/usr/bin:/bin", "ESCDELAY=10000"};
+  std::vector<std::string> environment{"TERM=xterm", "PATH=/usr/bin:/bin", "ESCDELAY=10000",
+                                       "LC_ALL=C.UTF-8"};
   if (!colour_) {
     environment.emplace_back("NO_COLOR=1");
   }

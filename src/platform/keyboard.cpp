@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "console/console_device.hpp"
+#include "platform/character_set.hpp"
 #include "platform/signals.hpp"
 
 namespace zl {
@@ -27,7 +28,33 @@ bool Keyboard::Start() {
     keys.newlineIsEnter = true;
   }
   decoder_ = KeyDecoder(keys);
+  if (!IsUtf8(options_.characterSet)) {
+    transcoder_.emplace(options_.characterSet);
+  }
   return true;
+}
+
+bool Keyboard::Pending() const {
+  return decoder_.Pending() || (transcoder_ && transcoder_->Pending());
+}
+
+void Keyboard::Decode(std::span<const std::uint8_t> bytes) {
+  if (!transcoder_) {
+    decoder_.Feed(bytes, decoded_);
+    return;
+  }
+  utf8_.clear();
+  transcoder_->Feed(bytes, utf8_);
+  decoder_.Feed(utf8_, decoded_);
+}
+
+void Keyboard::TimeOut() {
+  if (transcoder_) {
+    utf8_.clear();
+    transcoder_->Finish(utf8_);
+    decoder_.Feed(utf8_, decoded_);
+  }
+  decoder_.Timeout(decoded_);
 }
 
 void Keyboard::Resume() {
@@ -43,7 +70,7 @@ Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
       throw InputClosed{};
     }
     std::array<pollfd, 2> ready{pollfd{options_.fd, POLLIN, 0}, pollfd{SignalWakeFd(), POLLIN, 0}};
-    const int timeout = decoder_.Pending() ? options_.escapeDelayMs : -1;
+    const int timeout = Pending() ? options_.escapeDelayMs : -1;
     const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
     const int polled = ::poll(ready.data(), count, timeout);
     if (polled < 0 && errno != EINTR) {
@@ -54,7 +81,7 @@ Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
     }
     decoded_.clear();
     if (polled == 0) {
-      decoder_.Timeout(decoded_);
+      TimeOut();
     } else {
       const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -64,9 +91,9 @@ Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
-        decoder_.Timeout(decoded_);
+        TimeOut();
       } else {
-        decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(got)), decoded_);
+        Decode(std::span(bytes.data(), static_cast<std::size_t>(got)));
       }
     }
     queue.insert(queue.end(), decoded_.begin(), decoded_.end());

@@ -1,21 +1,27 @@
 #pragma once
 
 #include <deque>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "console/key.hpp"
+#include "platform/input_transcoder.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/raw_mode.hpp"
 
 namespace zl {
 
 // The keyboard: keys read from a descriptor, a terminal in raw mode or a
-// file or pipe whose line ends are Enter, through the key decoder.
+// file or pipe whose line ends are Enter, through the key decoder, in the
+// character set the bytes are typed in.
 class Keyboard {
  public:
   struct Options {
     int fd = 0;
     int escapeDelayMs = 50;
+    std::string characterSet = "UTF-8";  // as nl_langinfo(CODESET) names it
   };
   enum class Wake { kKeys, kSignal };
 
@@ -36,11 +42,17 @@ class Keyboard {
   void Restore(bool waitForOutput = true) { rawMode_.Restore(waitForOutput); }
 
  private:
+  bool Pending() const;
+  void Decode(std::span<const std::uint8_t> bytes);
+  void TimeOut();
+
   Options options_;
   bool isTerminal_ = false;
   bool ended_ = false;
   RawMode rawMode_;
   KeyDecoder decoder_;
+  std::optional<InputTranscoder> transcoder_;  // for a set other than UTF-8
+  std::vector<std::uint8_t> utf8_;
   std::vector<Key> decoded_;
 };
 

@@ -27,13 +27,27 @@ constexpr int kStuckMs = 30'000;
 
 constexpr std::string_view kSeparator = "\f\n";
 
-// The test's environment without TERM, and with `extra` added.
+// The test's environment without TERM, in a UTF-8 locale, with `extra`
+// added (and taking the place of what it names).
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> variables;
+  const auto named = [](std::string_view entry, std::string_view name) {
+    return entry.starts_with(name) && entry.size() > name.size() && entry[name.size()] == '=';
+  };
+  const auto replaced = [&](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    return name == "TERM" || name == "LC_ALL" ||
+           std::any_of(extra.begin(), extra.end(),
+                       [&](const std::string& added) { return named(added, name); });
+  };
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "TERM=", 5) != 0) {
+    if (!replaced(*entry)) {
       variables.emplace_back(*entry);
     }
+  }
+  if (std::none_of(extra.begin(), extra.end(),
+                   [&](const std::string& added) { return named(added, "LC_ALL"); })) {
+    variables.emplace_back("LC_ALL=C.UTF-8");
   }
   variables.insert(variables.end(), extra.begin(), extra.end());
   return variables;

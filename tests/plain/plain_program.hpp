@@ -24,8 +24,8 @@ struct Finished {
   int exitStatus = -1;  // 128 + the signal when a signal ended it
 };
 
-// One run of the program with pipes for its standard descriptors and TERM
-// left out of its environment.
+// One run of the program with pipes for its standard descriptors, TERM left
+// out of its environment and LC_ALL=C.UTF-8 unless given.
 class RunningProgram {
  public:
   struct Options {

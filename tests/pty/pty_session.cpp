@@ -18,7 +18,8 @@ PtySession::PtySession(const Launch& launch) {
   size.ws_col = static_cast<unsigned short>(launch.columns);
   std::vector<std::string> argv{ZORBIS_LAB_BINARY};
   argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
-  std::map<std::string, std::string> environment{{"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}};
+  std::map<std::string, std::string> environment{
+      {"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}};
   for (const auto& [name, value] : launch.environment) {
     environment[name] = value;
   }

@@ -18,7 +18,8 @@ namespace zl::pty {
 
 struct Launch {
   std::vector<std::string> arguments{};
-  std::map<std::string, std::string> environment{};  // on top of a clean TERM=xterm
+  // On top of a clean TERM=xterm and LC_ALL=C.UTF-8.
+  std::map<std::string, std::string> environment{};
   int rows = 25;
   int columns = 80;
   std::vector<int> closedDescriptors{};  // closed in the program before it starts

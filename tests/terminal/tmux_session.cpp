@@ -137,14 +137,18 @@ ProcessResult Run(const std::vector<std::string>& argv) {
   }
   arguments.push_back(nullptr);
   // A test run from inside tmux must not make these tmux commands think they
-  // are nested in the developer's session.
+  // are nested in the developer's session. Panes show UTF-8, whatever the
+  // locale the tests were started in.
   std::vector<char*> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view variable = *entry;
-    if (!variable.starts_with("TMUX=") && !variable.starts_with("TMUX_PANE=")) {
+    if (!variable.starts_with("TMUX=") && !variable.starts_with("TMUX_PANE=") &&
+        !variable.starts_with("LC_ALL=")) {
       environment.push_back(*entry);
     }
   }
+  static char utf8Locale[] = "LC_ALL=C.UTF-8";
+  environment.push_back(utf8Locale);
   environment.push_back(nullptr);
 
   pid_t pid = 0;

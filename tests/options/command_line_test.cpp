@@ -70,7 +70,11 @@ const CommandCase kCommandCases[] = {
     {"--ticks '\2332J'", 2, {}, "not '\\2332J' (try --help)\n"},
     {"--ticks '\302\2332J'", 2, {}, "not '\\302\\2332J' (try --help)\n"},
     {"--ticks '\303\251'", 2, {}, "not '\303\251' (try --help)\n"},
-    {"--help", 0, {"Usage: zorbis-lab", "--ticks", "ESCDELAY", "NO_COLOR", "CGASNOWCHK"}, nullptr},
+    {"--help",
+     0,
+     {"Usage: zorbis-lab", "--ticks", "ESCDELAY", "NO_COLOR", "CGASNOWCHK",
+      "Menu choice 3 ends the program", "Ctrl-C does not", "stty erase", "\"\\r\"", "LC_CTYPE"},
+     nullptr},
     {"--ticks 12 --help", 0, {"Usage: zorbis-lab"}, nullptr},
     {"--version", 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
     {"--bogus", 2, {}, "zorbis-lab: unknown option '--bogus' (try --help)\n"},
@@ -78,6 +82,14 @@ const CommandCase kCommandCases[] = {
     {"--ticks", 2, {}, "--ticks needs a tick count (try --help)\n"},
     {"--help=1", 2, {}, "takes no value (try --help)\n"},
 };
+
+// The help is plain ASCII, so that it reads the same in every locale.
+TEST(CommandLineOptionsTest, HelpIsAscii) {
+  const Outcome outcome = RunProgram("--help");
+  for (const char c : outcome.out) {
+    ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int{c};
+  }
+}
 
 TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {
   for (const CommandCase& c : kCommandCases) {

@@ -166,7 +166,7 @@ RunningProgram::RunningProgram(const Options& options) {
     ::dup2(file >= 0 ? file : in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
-    Exec(options.arguments, {});
+    Exec(options.arguments, options.environment);
   }
   for (int fd : {file, in[0], out[1], err[1]}) {
     if (fd >= 0) {

@@ -31,6 +31,7 @@ class RunningProgram {
   struct Options {
     std::vector<std::string> arguments = {};    // after the program's name
     std::optional<std::string> inputFile = {};  // standard input from this file, not a pipe
+    std::vector<std::string> environment = {};  // NAME=value, added to the test's own
   };
 
   explicit RunningProgram(const Options& options);

@@ -15,8 +15,6 @@
 namespace zl::pty {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr const char* kLatin1 = "en_US.ISO-8859-1";
 constexpr const char* kKoi8r = "ru_RU.KOI8-R";
 
@@ -70,16 +68,8 @@ TEST_F(CharacterSetTest, AKeyIsReadAndEchoedInTheLocalesSet) {
        }) {
     SCOPED_TRACE(echo.locale + " typed " + testing::PrintToString(echo.typed));
     PtySession session(InLocale(echo.locale));
-    // The whole first frame, up to the cursor shown at the prompt.
-    ASSERT_TRUE(session.ReadUntil([](const std::string& all) {
-      return all.find(kBannerPrompt) != std::string::npos && all.ends_with("\x1b[?25h");
-    }));
-    const std::size_t mark = session.Mark();
-    session.Write(echo.typed);
-    ASSERT_TRUE(session.ReadUntil([&](const std::string& all) { return all.size() > mark; }));
-    // Nothing else may follow: give the program a moment to send more.
-    session.ReadUntil([](const std::string&) { return false; }, 50ms);
-    EXPECT_EQ(session.Since(mark), echo.shown);
+    ASSERT_TRUE(ReadBannerFrame(session));
+    EXPECT_EQ(EchoOf(session, echo.typed), echo.shown);
   }
 }
 

@@ -95,19 +95,14 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
 
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {
   PtySession session({});
-  ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
+  ASSERT_TRUE(ReadBannerFrame(session));
   struct Echo {
     std::string typed;
     std::string shown;
   };
   for (const Echo& echo : {Echo{"a", "a"}, Echo{"\x03", "\u2665"}, Echo{"\xc3\xa9", "\u00e9"},
                            Echo{"\x01", "\u263a"}}) {
-    const std::size_t mark = session.Mark();
-    session.Write(echo.typed);
-    ASSERT_TRUE(session.ReadUntil([&](const std::string& all) { return all.size() > mark; }));
-    // Nothing else may follow: give the program a moment to send more.
-    session.ReadUntil([](const std::string&) { return false; }, 50ms);
-    EXPECT_EQ(session.Since(mark), echo.shown);
+    EXPECT_EQ(EchoOf(session, echo.typed), echo.shown);
   }
 }
 

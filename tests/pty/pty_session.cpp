@@ -126,4 +126,21 @@ std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds deadline) {
   }
 }
 
+bool ReadBannerFrame(PtySession& session) {
+  return session.ReadUntil([](const std::string& all) {
+    return all.find(kBannerPrompt) != std::string::npos && all.ends_with("\x1b[?25h");
+  });
+}
+
+std::string EchoOf(PtySession& session, std::string_view typed) {
+  const std::size_t mark = session.Mark();
+  session.Write(typed);
+  if (!session.ReadUntil([&](const std::string& all) { return all.size() > mark; })) {
+    return "";
+  }
+  // Nothing else may follow: give the program a moment to send more.
+  session.ReadUntil([](const std::string&) { return false; }, std::chrono::milliseconds(50));
+  return session.Since(mark);
+}
+
 }  // namespace zl::pty

@@ -60,4 +60,12 @@ class PtySession {
 // the "? " of the banner.
 inline constexpr std::string_view kBannerPrompt = "Press any key to continue.";
 
+// Reads the whole first frame: the banner, up to the cursor shown at its
+// prompt. False if it does not come.
+bool ReadBannerFrame(PtySession& session);
+
+// Types `typed` and returns all the program answers with, once nothing more
+// comes for a moment.
+std::string EchoOf(PtySession& session, std::string_view typed);
+
 }  // namespace zl::pty

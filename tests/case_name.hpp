@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace zl::testing_names {
+namespace zl::test {
 
 // "Typed_" and the text spelled: "1.0" gives Typed_1_Point_0.
 inline std::string TypedCaseName(std::string_view text) {
@@ -67,4 +67,4 @@ inline std::string TypedCaseName(std::string_view text) {
   return tidy;
 }
 
-}  // namespace zl::testing_names
+}  // namespace zl::test

@@ -6,7 +6,7 @@
 
 #include "case_name.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 InputBuffer Line(std::string_view typed) {
@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ItemCase{"a,,", "a", ""}, ItemCase{"end,more", "end", "more"},
                     ItemCase{",x", "", "x"}),
     [](const testing::TestParamInfo<ItemCase>& testCase) {
-      return testing_names::TypedCaseName(testCase.param.typed);
+      return TypedCaseName(testCase.param.typed);
     });
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 std::string Row(const TextScreen& screen, int row) {
@@ -229,4 +229,4 @@ TEST(TextScreenWidth40, WrapsAtColumn40) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

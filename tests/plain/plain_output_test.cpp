@@ -10,7 +10,7 @@
 
 #include "plain/plain_program.hpp"
 
-namespace zl::plain {
+namespace zl::test {
 namespace {
 
 // At this tick count the whole session's first three answers of Zorbi are 8,
@@ -260,8 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlainCharacterSet, TheLocaleDecidesHowAGlyphIsWritten) {
   for (const auto& [locale, shown] :
        {std::pair{"C.UTF-8", "Bob\u2640\u2665 x"}, std::pair{"C", "Bobo* x"}}) {
-    RunningProgram program(
-        {.arguments = kGoldenArguments, .environment = {std::string("LC_ALL=") + locale}});
+    RunningProgram program({.arguments = kGoldenArguments, .environment = {{"LC_ALL", locale}}});
     // Form feed, Ctrl-C, and a byte that is no character in either set.
     program.Type("x\n\n\n\n\n\n\nBob\x0c\x03\xe9x");
     const Finished run = program.Finish();
@@ -274,4 +273,4 @@ TEST(PlainCharacterSet, TheLocaleDecidesHowAGlyphIsWritten) {
 }
 
 }  // namespace
-}  // namespace zl::plain
+}  // namespace zl::test

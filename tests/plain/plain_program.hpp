@@ -6,22 +6,24 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/types.h>
-
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace zl::plain {
+#include "support/subprocess.hpp"
+
+namespace zl::test {
 
 // Rows in every frame: the text window.
 inline constexpr int kFrameRows = 24;
 
 struct Finished {
-  std::string output;   // everything written to standard output
-  std::string errors;   // everything written to standard error
-  int exitStatus = -1;  // 128 + the signal when a signal ended it
+  std::string output{};  // everything written to standard output
+  std::string errors{};  // everything written to standard error
+  int exitStatus = -1;   // 128 + the signal when a signal ended it
 };
 
 // One run of the program with pipes for its standard descriptors, TERM left
@@ -31,13 +33,10 @@ class RunningProgram {
   struct Options {
     std::vector<std::string> arguments = {};    // after the program's name
     std::optional<std::string> inputFile = {};  // standard input from this file, not a pipe
-    std::vector<std::string> environment = {};  // NAME=value, added to the test's own
+    std::map<std::string, std::string> environment = {};  // on top of the test's own
   };
 
   explicit RunningProgram(const Options& options);
-  ~RunningProgram();
-  RunningProgram(const RunningProgram&) = delete;
-  RunningProgram& operator=(const RunningProgram&) = delete;
 
   // Writes the bytes to the program's standard input, reading its output
   // meanwhile. What it no longer reads (it has ended) is dropped.
@@ -50,15 +49,7 @@ class RunningProgram {
   Finished Finish();
 
  private:
-  // One round of poll; false when nothing came for too long.
-  bool Pump(std::string_view* toWrite);
-  void CloseInput();
-
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  int errors_ = -1;
-  Finished finished_;
+  support::Subprocess program_;
 };
 
 // The whole run with `input` on a pipe as standard input.
@@ -88,4 +79,4 @@ std::string FrameRow(std::string_view frame, int row);
 
 std::string ReadFile(const std::string& path);
 
-}  // namespace zl::plain
+}  // namespace zl::test

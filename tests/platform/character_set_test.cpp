@@ -10,7 +10,7 @@
 #include "platform/cp437.hpp"
 #include "platform/input_transcoder.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 TEST(GlyphEncoding, Utf8IsEveryGlyphExactly) {
@@ -123,4 +123,4 @@ TEST(InputTranscoder, ACharacterCutOffIsOneBadByte) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -12,7 +12,7 @@
 
 #include "pty/pty_session.hpp"
 
-namespace zl::pty {
+namespace zl::test {
 namespace {
 
 constexpr const char* kLatin1 = "en_US.ISO-8859-1";
@@ -119,4 +119,4 @@ TEST_F(CharacterSetTest, NoByteFrom0x80To0x9FReachesAnEightBitTerminal) {
 }
 
 }  // namespace
-}  // namespace zl::pty
+}  // namespace zl::test

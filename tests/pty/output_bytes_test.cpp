@@ -6,58 +6,27 @@
 #include <string>
 
 #include "pty/pty_session.hpp"
+#include "support/terminal_emulator.hpp"
 
-namespace zl::pty {
+namespace zl::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Checks that `bytes` hold only the program's own sequences (cursor
+// What a terminal that takes only the program's own sequences (cursor
 // position, erase display, colours, cursor shown or hidden), line ends and
-// UTF-8 text without control characters. Returns what is wrong, or "".
+// UTF-8 text without control characters finds wrong in `bytes`, or "".
 std::string ForeignControls(const std::string& bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == 0x1b) {
-      if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-        return "ESC not followed by [ at " + std::to_string(i);
-      }
-      std::size_t end = i + 2;
-      while (end < bytes.size() &&
-             std::string_view("0123456789;?").find(bytes[end]) != std::string_view::npos) {
-        ++end;
-      }
-      if (end >= bytes.size() ||
-          std::string_view("HJmhl").find(bytes[end]) == std::string_view::npos) {
-        return "unknown sequence at " + std::to_string(i);
-      }
-      i = end + 1;
-    } else if (b == '\r' || b == '\n') {
-      ++i;  // the last line end only
-    } else if (b < 0x20 || b == 0x7f) {
-      return "control byte " + std::to_string(b) + " at " + std::to_string(i);
-    } else if (b < 0x80) {
-      ++i;
-    } else {
-      const std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 0;
-      if (length == 0 || i + length > bytes.size()) {
-        return "broken UTF-8 at " + std::to_string(i);
-      }
-      char32_t cp = b & (0x7f >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(bytes[i + k]);
-        if ((c & 0xc0) != 0x80) {
-          return "broken UTF-8 at " + std::to_string(i);
-        }
-        cp = (cp << 6) | (c & 0x3f);
-      }
-      if (cp >= 0x80 && cp <= 0x9f) {
-        return "C1 control at " + std::to_string(i);
-      }
-      i += length;
-    }
+  support::TerminalEmulator terminal(25, 80);
+  terminal.Feed(bytes);
+  std::string faults;
+  for (const std::string& fault : terminal.faults()) {
+    faults += fault + "\n";
   }
-  return "";
+  if (!terminal.betweenSequences()) {
+    faults += "the output ends inside a sequence\n";
+  }
+  return faults;
 }
 
 TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
@@ -168,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StartUpRefusal,
                          });
 
 }  // namespace
-}  // namespace zl::pty
+}  // namespace zl::test

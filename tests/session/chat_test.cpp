@@ -7,7 +7,7 @@
 #include "session/program_positions.hpp"
 #include "session_fixture.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // A draw the test wants next: from 1 to n, the value.
@@ -105,7 +105,7 @@ struct EndWordCase {
 class EndWord : public SessionTest, public testing::WithParamInterface<EndWordCase> {};
 
 TEST_P(EndWord, EndsEitherChatOnlyWhenTheItemIsExactlyEnd) {
-  for (const StepFunction chat : {ScientistChat, AssistantsChat}) {
+  for (const auto chat : {ScientistChat, AssistantsChat}) {
     const std::uint32_t seed = SeedFor({{9, 1}, {5, 2}, {9, 1}, {9, 2}});
     random.Reseed(seed);
     Type(std::string("end\r") + GetParam().question + "\r");
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Questions, EndWord,
                                          EndWordCase{"end ", false}, EndWordCase{"", false},
                                          EndWordCase{"   ", false}, EndWordCase{"ends", false}),
                          [](const testing::TestParamInfo<EndWordCase>& testCase) {
-                           return testing_names::TypedCaseName(testCase.param.question);
+                           return TypedCaseName(testCase.param.question);
                          });
 
 TEST_F(SessionTest, ScientistDrawsOncePerAnsweredTurn) {
@@ -245,4 +245,4 @@ TEST_F(AssistantsTurn, EndWordAtAPauseDoesNotEndTheChat) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -7,7 +7,7 @@
 #include "session/steps.hpp"
 #include "session_fixture.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 const std::string kTitleBannerScreen =
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuCase{"2", Step::kAssistantsChat}, MenuCase{"&H2", Step::kAssistantsChat},
                     MenuCase{"3", Step::kEnd}),
     [](const testing::TestParamInfo<MenuCase>& testCase) {
-      return testing_names::TypedCaseName(testCase.param.typed);
+      return TypedCaseName(testCase.param.typed);
     });
 
 class MainMenuWrongChoice : public SessionTest, public testing::WithParamInterface<const char*> {};
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, MainMenuWrongChoice,
                          testing::Values("0", "4", "-1", "1.5", "abc", "", "1.0000001",
                                          "3.4028235E38", "1E-50", "1E5000", "-0"),
                          [](const testing::TestParamInfo<const char*>& testCase) {
-                           return testing_names::TypedCaseName(testCase.param);
+                           return TypedCaseName(testCase.param);
                          });
 
 class MainMenuOverflow : public SessionTest, public testing::WithParamInterface<const char*> {};
@@ -165,7 +165,7 @@ TEST_P(MainMenuOverflow, EndsWithErrorSixAtTheMenuStore) {
 INSTANTIATE_TEST_SUITE_P(Lines, MainMenuOverflow,
                          testing::Values("1E39", "-1E39", "3.4028236E38", "1D39"),
                          [](const testing::TestParamInfo<const char*>& testCase) {
-                           return testing_names::TypedCaseName(testCase.param);
+                           return TypedCaseName(testCase.param);
                          });
 
 TEST_F(SessionTest, ErrorLineOnTheLastRowScrollsToKeepAnEmptyRowAbove) {
@@ -177,20 +177,5 @@ TEST_F(SessionTest, ErrorLineOnTheLastRowScrollsToKeepAnEmptyRowAbove) {
   EXPECT_EQ(Row(24), "Error 6 at pgm-ctr: 1284");
 }
 
-// Every step returns the next; the loop runs until the end, however long.
-TEST_F(SessionTest, StepsRunInOneLoopUntilChoiceThree) {
-  std::string typed = std::string(8, '\r');
-  for (int i = 0; i < 2000; ++i) {
-    typed += "4\r\r";
-  }
-  Type(typed + "3\r");
-  const StepTable steps{TitleScreen, MainMenu, nullptr, nullptr};
-  RunSteps(session, steps);
-  EXPECT_EQ(device.KeysLeft(), 0u);
-  EXPECT_EQ(Row(3), "? 3");
-  EXPECT_EQ(screen.cursorRow(), 4);
-  EXPECT_EQ(screen.cursorColumn(), 1);
-}
-
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

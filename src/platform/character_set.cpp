@@ -83,7 +83,7 @@ char GlyphStandIn(std::uint8_t code) {
   return kStandIns[code];
 }
 
-GlyphEncoding::GlyphEncoding() {
+GlyphEncoding::GlyphEncoding(Utf8Tag) {
   for (std::size_t code = 0; code < bytes_.size(); ++code) {
     const std::string_view glyph = GlyphUtf8(static_cast<std::uint8_t>(code));
     std::copy(glyph.begin(), glyph.end(), bytes_[code].begin());
@@ -91,9 +91,17 @@ GlyphEncoding::GlyphEncoding() {
   }
 }
 
+// Made once: every renderer starts with a copy.
+GlyphEncoding::GlyphEncoding() : GlyphEncoding(Utf8()) {}
+
+const GlyphEncoding& GlyphEncoding::Utf8() {
+  static const GlyphEncoding utf8{Utf8Tag{}};
+  return utf8;
+}
+
 GlyphEncoding::GlyphEncoding(std::string_view characterSet) {
   if (IsUtf8(characterSet)) {
-    *this = GlyphEncoding();
+    *this = Utf8();
     return;
   }
   const IconvConverter converter(std::string(characterSet), "UTF-8");

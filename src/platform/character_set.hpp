@@ -33,6 +33,10 @@ class GlyphEncoding {
   std::string_view Bytes(std::uint8_t code) const { return {bytes_[code].data(), sizes_[code]}; }
 
  private:
+  struct Utf8Tag {};
+  explicit GlyphEncoding(Utf8Tag);
+  static const GlyphEncoding& Utf8();
+
   std::array<std::array<char, 3>, 256> bytes_{};
   std::array<std::uint8_t, 256> sizes_{};
 };

@@ -76,12 +76,7 @@ TEST_F(CharacterSetTest, AKeyIsReadAndEchoedInTheLocalesSet) {
 // Where 0x80 to 0x9F are controls (the C1 set of ECMA-48: DCS, CSI, OSC
 // ...), no glyph may be sent as one of them, whatever is typed.
 TEST_F(CharacterSetTest, NoByteFrom0x80To0x9FReachesAnEightBitTerminal) {
-  std::string everyByte;
-  for (int b = 0; b < 256; ++b) {
-    if (b != '\r' && b != 8 && b != 0x7f && b != 0x1b) {
-      everyByte += static_cast<char>(b);
-    }
-  }
+  const std::string everyByte = EveryByteButLineEdits();
   // Every glyph typed as UTF-8 too, for the sets that may know it.
   std::string everyGlyph;
   for (const char32_t glyph :
@@ -98,14 +93,8 @@ TEST_F(CharacterSetTest, NoByteFrom0x80To0x9FReachesAnEightBitTerminal) {
     SCOPED_TRACE(locale);
     PtySession session(InLocale(locale));
     ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
-    for (const std::string& line :
-         {everyByte.substr(0, 200), everyByte.substr(200), everyGlyph, std::string("\x1b[2J")}) {
-      session.Write(line);
-      session.Write("\r");
-    }
-    // Two pauses of the log-in sequence took the last two lines.
-    session.Write(std::string(3, '\r') + "Bob\r3\r");
-    const auto status = session.WaitForExit();
+    const auto status = TypeAtTheTitleScreensAndQuit(
+        session, {everyByte.substr(0, 200), everyByte.substr(200), everyGlyph});
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     const std::string& output = session.output();

@@ -34,27 +34,15 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
   ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
   // Every byte value but the ones that end or edit the line, in lines of
   // at most 255, at the banner's pause and the pauses after it.
-  std::string all;
-  for (int b = 0; b < 256; ++b) {
-    if (b != '\r' && b != 8 && b != 0x7f && b != 0x1b) {
-      all += static_cast<char>(b);
-    }
-  }
+  const std::string all = EveryByteButLineEdits();
   // The C1 controls as UTF-8, and a lone ESC at the end of a line.
   std::string c1;
   for (int cp = 0x80; cp <= 0x9f; ++cp) {
     c1 += static_cast<char>(0xc2);
     c1 += static_cast<char>(cp);
   }
-  for (const std::string& line :
-       {all.substr(0, 200), all.substr(200), c1, std::string("\x1b[2J\x1b]0;x\x07")}) {
-    session.Write(line);
-    session.Write("\r");
-  }
-  // Two pauses of the log-in sequence took the last two lines; the rest of
-  // the session is typed ahead.
-  session.Write(std::string(3, '\r') + "Bob\r3\r");
-  const auto status = session.WaitForExit();
+  const auto status = TypeAtTheTitleScreensAndQuit(
+      session, {all.substr(0, 200), all.substr(200), c1, "\x1b[2J\x1b]0;x\x07"});
   ASSERT_TRUE(status.has_value());
   // Status 0 with the pty still open: choice 3 ended it, so every line
   // above went through the line editor and the screen.

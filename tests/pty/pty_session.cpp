@@ -1,5 +1,6 @@
 #include "pty/pty_session.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zl::test {
@@ -78,6 +79,29 @@ std::string EchoOf(PtySession& session, std::string_view typed) {
   // Nothing else may follow: give the program a moment to send more.
   session.ReadUntil([](const std::string&) { return false; }, std::chrono::milliseconds(50));
   return session.Since(mark);
+}
+
+std::string EveryByteButLineEdits() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\r' && b != 8 && b != 0x7f && b != 0x1b) {
+      bytes += static_cast<char>(b);
+    }
+  }
+  return bytes;
+}
+
+std::optional<int> TypeAtTheTitleScreensAndQuit(PtySession& session,
+                                                const std::vector<std::string>& lines) {
+  // The banner, the notice and five pauses of the log-in come before the
+  // user name.
+  constexpr std::size_t kPauses = 7;
+  for (const std::string& line : lines) {
+    session.Write(line);
+    session.Write("\r");
+  }
+  session.Write(std::string(kPauses - std::min(lines.size(), kPauses), '\r') + "Bob\r3\r");
+  return session.WaitForExit();
 }
 
 }  // namespace zl::test

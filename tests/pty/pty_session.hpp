@@ -63,4 +63,13 @@ bool ReadBannerFrame(PtySession& session);
 // comes for a moment.
 std::string EchoOf(PtySession& session, std::string_view typed);
 
+// Every byte value but those that end or edit a line: CR, BS, DEL and ESC.
+std::string EveryByteButLineEdits();
+
+// Types `lines` (at most seven), each ended by Enter, at the pauses of the
+// title screens, then Enter at the ones left, a user name and menu choice 3.
+// The program's wait status once it has ended, or nothing.
+std::optional<int> TypeAtTheTitleScreensAndQuit(PtySession& session,
+                                                const std::vector<std::string>& lines);
+
 }  // namespace zl::test

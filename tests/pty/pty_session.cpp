@@ -20,6 +20,12 @@ support::Subprocess::Options Options(const Launch& launch, support::PseudoTermin
   for (const auto& [name, value] : launch.environment) {
     options.environment[name] = value;
   }
+  if (launch.erase) {
+    // As the user's stty left the terminal before the program starts.
+    termios settings = terminal.Settings();
+    settings.c_cc[VERASE] = *launch.erase;
+    terminal.SetSettings(settings);
+  }
   support::Stream* const standard[] = {&options.input, &options.output, &options.errors};
   for (const int fd : launch.closedDescriptors) {
     *standard[fd] = support::Stream::Closed();

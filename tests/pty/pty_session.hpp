@@ -24,6 +24,7 @@ struct Launch {
   int rows = 25;
   int columns = 80;
   std::vector<int> closedDescriptors{};  // 0 to 2: not open when the program starts
+  std::optional<cc_t> erase{};           // the terminal's VERASE, as stty erase sets it
 };
 
 class PtySession {

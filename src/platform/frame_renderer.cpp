@@ -138,19 +138,32 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   }
 }
 
-void FrameRenderer::RenderFinal(const TextScreen& screen, std::string& out) {
-  const Position at = ShownCursor(screen);
-  cursor_ = Position{};  // force the move: the shell continues from here
-  MoveTo(at, out);
-  if (screen.WrapPending() && at.row == TextScreen::kWindowRows) {
-    // No row below the window on this terminal: scroll it in, as the next
-    // output would have.
-    out += "\r\n";
-  }
+void FrameRenderer::RenderLeave(const TextScreen& screen, std::string& out) const {
+  // Colours first: a line that scrolls in takes the colours set.
   out += kRestoreSequence;
-  cellColoursSet_ = false;
-  cursorState_ = CursorState::kShown;
-  cursor_ = Position{};
+  const int columns = std::min(screen.width(), columns_);
+  int lowestText = 0;
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const std::uint8_t code = screen.At(row, column).code;
+      if (code != ' ' && code != 0) {
+        lowestText = row;
+        break;
+      }
+    }
+  }
+  const Position at = ShownCursor(screen);
+  out += "\x1b[";
+  if (at.column == 1 && at.row > lowestText) {
+    // Already at the start of an empty line.
+    AppendNumber(at.row, out);
+    out += 'H';
+    return;
+  }
+  // The row below the text and the cursor; at the terminal's bottom the new
+  // line scrolls in, as it would under any output.
+  AppendNumber(std::max(at.row, lowestText), out);
+  out += "H\r\n";
 }
 
 }  // namespace zl

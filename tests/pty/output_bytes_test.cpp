@@ -52,6 +52,8 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
 
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {
   PtySession session({});
+  // The first frame is large enough to come in several reads: all of it,
+  // up to the cursor shown at the prompt, before the first mark.
   ASSERT_TRUE(ReadBannerFrame(session));
   struct Echo {
     std::string typed;
@@ -118,11 +120,7 @@ TEST_P(StartUpRefusal, SaysWhyAndExitsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StartUpRefusal,
-                         testing::Values(TooSmall{25, 39}, TooSmall{23, 80}, TooSmall{10, 20}),
-                         [](const testing::TestParamInfo<TooSmall>& testCase) {
-                           return std::to_string(testCase.param.columns) + "x" +
-                                  std::to_string(testCase.param.rows);
-                         });
+                         testing::Values(TooSmall{25, 39}, TooSmall{23, 80}, TooSmall{10, 20}));
 
 }  // namespace
 }  // namespace zl::test

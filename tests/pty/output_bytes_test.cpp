@@ -120,7 +120,11 @@ TEST_P(StartUpRefusal, SaysWhyAndExitsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StartUpRefusal,
-                         testing::Values(TooSmall{25, 39}, TooSmall{23, 80}, TooSmall{10, 20}));
+                         testing::Values(TooSmall{25, 39}, TooSmall{23, 80}, TooSmall{10, 20}),
+                         [](const testing::TestParamInfo<TooSmall>& testCase) {
+                           return std::to_string(testCase.param.columns) + "x" +
+                                  std::to_string(testCase.param.rows);
+                         });
 
 }  // namespace
 }  // namespace zl::test

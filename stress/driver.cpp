@@ -418,7 +418,7 @@ void Driver::StartSession() {
   model_->Settle();
 
   PtyHost::Environment environment{
-      {"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}, {"ESCDELAY", "10000"}};
+      {"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}, {"ESCDELAY", "10000"}, {"LC_ALL", "C.UTF-8"}};
   if (!colour_) {
     environment["NO_COLOR"] = "1";
   }

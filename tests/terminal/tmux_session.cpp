@@ -118,12 +118,14 @@ constexpr std::chrono::seconds kCommandStuck{30};
 // collects what it writes.
 ProcessResult Run(const std::vector<std::string>& argv) {
   // A test run from inside tmux must not make these tmux commands think they
-  // are nested in the developer's session.
-  support::Subprocess command({.argv = argv,
-                               .environment = {{"TMUX", std::nullopt}, {"TMUX_PANE", std::nullopt}},
-                               .input = support::Stream::File("/dev/null"),
-                               .output = support::Stream::Pipe(),
-                               .errors = support::Stream::Pipe()});
+  // are nested in the developer's session. Panes show UTF-8, whatever the
+  // locale the tests were started in.
+  support::Subprocess command(
+      {.argv = argv,
+       .environment = {{"TMUX", std::nullopt}, {"TMUX_PANE", std::nullopt}, {"LC_ALL", "C.UTF-8"}},
+       .input = support::Stream::File("/dev/null"),
+       .output = support::Stream::Pipe(),
+       .errors = support::Stream::Pipe()});
   const support::Deadline deadline = support::After(kCommandStuck);
   ProcessResult result;
   if (support::ReadToEnd({&command.output(), &command.errors()}, deadline) !=

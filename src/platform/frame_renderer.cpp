@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.hpp"
-
 namespace zl {
 namespace {
 
@@ -103,7 +101,7 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
       }
       MoveTo({row, column}, out);
       SetCellColours(out);
-      out += GlyphUtf8(code);
+      out += glyphs_.Bytes(code);
       shownCode = code;
       // In the terminal's last column the cursor does not move on, and some
       // terminals then wrap on the next character: position afresh.
@@ -126,11 +124,11 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
            ++column) {
         const std::uint8_t code = screen.At(at.row, column).code;
         allShown = code == shown_[CellIndex(at.row, column)];
-        glyphBytes += GlyphUtf8(code).size();
+        glyphBytes += glyphs_.Bytes(code).size();
       }
       if (allShown && glyphBytes < moveBytes) {
         for (int column = cursor_.column; column < at.column; ++column) {
-          out += GlyphUtf8(screen.At(at.row, column).code);
+          out += glyphs_.Bytes(screen.At(at.row, column).code);
         }
         cursor_ = at;
       }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/text_screen.hpp"
+#include "platform/character_set.hpp"
 
 namespace zl {
 
@@ -21,6 +22,8 @@ class FrameRenderer {
   void SetVisibleArea(int rows, int columns);
   // Without colour, cells are drawn in the terminal's own colours.
   void SetColour(bool colour) { colour_ = colour; }
+  // The glyphs in the terminal's character set (UTF-8 unless set).
+  void SetGlyphs(const GlyphEncoding& glyphs) { glyphs_ = glyphs; }
   // The terminal's content and modes are unknown (first frame, after a
   // resume): the next frame clears it and sets everything afresh.
   void Invalidate();
@@ -51,6 +54,7 @@ class FrameRenderer {
   Position ShownCursor(const TextScreen& screen) const;
 
   bool colour_ = true;
+  GlyphEncoding glyphs_;
   int rows_ = TextScreen::kHeight;
   int columns_ = TextScreen::kMaxWidth;
   bool known_ = false;

@@ -23,3 +23,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # does the same (tests/CMakeLists.txt).
 find_program(ZL_QEMU qemu-${CMAKE_SYSTEM_PROCESSOR} REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ZL_QEMU} -L /usr/${ZL_TARGET_TRIPLE})
+# The cross packages' C library comes without its iconv modules, which the
+# 8-bit character sets need; .ci/aarch64 takes them from Debian's libc6 for
+# the target and names them here.
+set(ZORBIS_LAB_TARGET_GCONV "" CACHE PATH "The target C library's iconv (gconv) modules")
+if(ZORBIS_LAB_TARGET_GCONV)
+  list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E GCONV_PATH=${ZORBIS_LAB_TARGET_GCONV})
+endif()

@@ -23,6 +23,7 @@
 #include "platform/signals.hpp"
 #include "platform/standard_descriptors.hpp"
 #include "platform/terminal_display.hpp"
+#include "platform/terminal_traits.hpp"
 #include "platform/terminal_size.hpp"
 #include "platform/tick_clock.hpp"
 #include "session/session.hpp"
@@ -58,8 +59,11 @@ std::unique_ptr<zl::Display> MakeDisplay(const Host& host) {
     return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO);
   }
   // no-color.org: with NO_COLOR set, the terminal's own colours.
+  const char* term = std::getenv("TERM");
   return std::make_unique<zl::TerminalDisplay>(
-      zl::TerminalDisplay::Options{.fd = STDOUT_FILENO, .colour = !EnvironmentSet("NO_COLOR")});
+      zl::TerminalDisplay::Options{.fd = STDOUT_FILENO,
+                                   .colour = !EnvironmentSet("NO_COLOR"),
+                                   .traits = zl::TraitsForTerm(term != nullptr ? term : "")});
 }
 
 // Runs the session; returns the exit status, or ends the process as the

@@ -10,6 +10,7 @@ namespace zl {
 
 TerminalDisplay::TerminalDisplay(Options options) : options_(options) {
   renderer_.SetColour(options.colour);
+  renderer_.SetTraits(options.traits);
   Resize();
 }
 

@@ -14,6 +14,7 @@ class TerminalDisplay final : public Display {
   struct Options {
     int fd = 1;
     bool colour = true;  // false: attribute 7 in the terminal's own colours
+    TerminalTraits traits{};
   };
 
   explicit TerminalDisplay(Options options);

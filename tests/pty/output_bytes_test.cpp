@@ -6,58 +6,39 @@
 #include <string>
 
 #include "pty/pty_session.hpp"
+#include "support/terminal_emulator.hpp"
 
 namespace zl::pty {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Checks that `bytes` hold only the program's own sequences (cursor
-// position, erase display, colours, cursor shown or hidden), line ends and
-// UTF-8 text without control characters. Returns what is wrong, or "".
-std::string ForeignControls(const std::string& bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == 0x1b) {
-      if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-        return "ESC not followed by [ at " + std::to_string(i);
-      }
-      std::size_t end = i + 2;
-      while (end < bytes.size() &&
-             std::string_view("0123456789;?").find(bytes[end]) != std::string_view::npos) {
-        ++end;
-      }
-      if (end >= bytes.size() ||
-          std::string_view("HJmhl").find(bytes[end]) == std::string_view::npos) {
-        return "unknown sequence at " + std::to_string(i);
-      }
-      i = end + 1;
-    } else if (b == '\r' || b == '\n') {
-      ++i;  // the last line end only
-    } else if (b < 0x20 || b == 0x7f) {
-      return "control byte " + std::to_string(b) + " at " + std::to_string(i);
-    } else if (b < 0x80) {
-      ++i;
-    } else {
-      const std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 0;
-      if (length == 0 || i + length > bytes.size()) {
-        return "broken UTF-8 at " + std::to_string(i);
-      }
-      char32_t cp = b & (0x7f >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(bytes[i + k]);
-        if ((c & 0xc0) != 0x80) {
-          return "broken UTF-8 at " + std::to_string(i);
-        }
-        cp = (cp << 6) | (c & 0x3f);
-      }
-      if (cp >= 0x80 && cp <= 0x9f) {
-        return "C1 control at " + std::to_string(i);
-      }
-      i += length;
-    }
+// The terminal that `bytes` leave behind (a pty's TERM=xterm), with every
+// fault found in them: any sequence the program does not send, any control
+// byte outside one, broken UTF-8 and C1 controls among them.
+support::TerminalEmulator Terminal(const std::string& bytes) {
+  support::TerminalEmulator terminal(25, 80);
+  terminal.Feed(bytes);
+  return terminal;
+}
+
+std::string Faults(const support::TerminalEmulator& terminal) {
+  std::string all;
+  for (const std::string& fault : terminal.faults()) {
+    all += fault + "\n";
   }
-  return "";
+  return all;
+}
+
+// The screen's text, each row without its trailing blanks and ended by "\n".
+std::string ScreenText(const support::TerminalEmulator& terminal) {
+  std::string text;
+  for (int row = 1; row <= terminal.rows(); ++row) {
+    std::string line = terminal.RowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
 }
 
 TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
@@ -90,7 +71,7 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
   // Status 0 with the pty still open: choice 3 ended it, so every line
   // above went through the line editor and the screen.
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_EQ(ForeignControls(session.output()), "");
+  EXPECT_EQ(Faults(Terminal(session.output())), "");
 }
 
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {
@@ -125,9 +106,10 @@ TEST(OutputBytes, EscDelayDecidesBetweenEscAndAnArrowKey) {
     session.Write("[D");
     ASSERT_TRUE(session.ReadUntil([&](const std::string& all) { return all.size() > mark; }));
     session.ReadUntil([](const std::string&) { return false; }, 50ms);
-    // Cursor moves and a blank where the 'c' was; no letter of the key.
-    EXPECT_EQ(session.Since(mark).find('D'), std::string::npos) << session.Since(mark);
-    EXPECT_NE(session.Since(mark).find(' '), std::string::npos) << session.Since(mark);
+    // A blank where the 'c' was; no letter of the key.
+    const support::TerminalEmulator terminal = Terminal(session.output());
+    EXPECT_EQ(Faults(terminal), "");
+    EXPECT_NE(ScreenText(terminal).find("\n? ab\n"), std::string::npos) << ScreenText(terminal);
   }
   {
     // A short delay: the ESC alone is Esc (the line is erased) and what
@@ -139,8 +121,8 @@ TEST(OutputBytes, EscDelayDecidesBetweenEscAndAnArrowKey) {
     const std::size_t erased = session.Mark();
     session.Write("\x1b");
     ASSERT_TRUE(session.ReadUntil([&](const std::string& all) {
-      return all.size() > erased && all.find("   ", erased) != std::string::npos;
-    })) << session.Since(erased);
+      return all.size() > erased && ScreenText(Terminal(all)).find("\n?\n") != std::string::npos;
+    })) << ScreenText(Terminal(session.output()));
     const std::size_t mark = session.Mark();
     session.Write("[D");
     ASSERT_TRUE(session.ReadUntilContains("[D"));

@@ -7,6 +7,7 @@
 #include "console/random.hpp"
 #include "console/runtime_error.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/terminal_traits.hpp"
 #include "session/session.hpp"
 #include "session/steps.hpp"
 
@@ -51,6 +52,7 @@ namespace {
 class FrameRecorder final : public ScriptedDevice {
  public:
   explicit FrameRecorder(std::vector<Key> keys) : ScriptedDevice(std::move(keys)) {
+    renderer_.SetTraits(TraitsForTerm(kPtyTerm));
     renderer_.SetVisibleArea(TextScreen::kHeight, TextScreen::kMaxWidth);
   }
   std::vector<std::string> frames;

@@ -77,7 +77,7 @@ LineSource LongChat(std::string* typed) {
       "twenty-five rows that never stopped scrolling.",
   };
   constexpr int kVisits = 6;
-  constexpr int kQuestionsPerVisit = 25;
+  constexpr int kQuestionsPerVisit = 40;
   struct State {
     int visit = 0;
     int asked = 0;
@@ -106,7 +106,7 @@ LineSource LongChat(std::string* typed) {
         }
         break;
       case stress::Where::kTurnEnd:
-        line = std::to_string(state->asked);
+        line = "42";
         break;
     }
     if (typed != nullptr) {

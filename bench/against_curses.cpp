@@ -4,7 +4,8 @@
 // stress typist, each drawn frame by frame on an 80x25 xterm-256color by the
 // program's FrameRenderer and by ncurses. Every frame of the renderer is
 // checked on the strict terminal emulator: each cell's glyph and colours,
-// and the cursor. Both start on a terminal they have cleared. `--record-long-chat FILE` writes the long chat's lines.
+// and the cursor. Both start on a terminal they have cleared. Bytes are
+// counted as the terminal gets them, a line feed as CR LF. `--record-long-chat FILE` writes the long chat's lines.
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,12 @@ constexpr int kColumns = 80;
 constexpr std::uint32_t kLongChatTicks = 47130;
 constexpr std::uint64_t kTypistSeed = 1;
 constexpr int kTypistLines = 400;
+
+// The bytes a terminal gets: the tty's output processing (ONLCR, on by
+// default) sends each line feed as CR LF.
+std::size_t LineBytes(std::string_view bytes) {
+  return bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -98,17 +105,19 @@ Count Measure(const std::vector<TextScreen>& frames) {
     renderer.RenderFrame(frames[i], out);
     terminal.Feed(out);
     count.faults += Mismatches(terminal, frames[i]);
-    const std::size_t theirs = curses.Draw(frames[i]);
-    count.ours += out.size();
+    const std::size_t ours = LineBytes(out);
+    const std::size_t theirs = LineBytes(curses.Draw(frames[i]));
+    count.ours += ours;
     count.curses += theirs;
-    if (out.size() > theirs) {
+    if (ours > theirs) {
       ++count.framesOver;
     }
-    const double ratio = static_cast<double>(out.size()) / static_cast<double>(std::max<std::size_t>(theirs, 1));
+    const double ratio =
+        static_cast<double>(ours) / static_cast<double>(std::max(theirs, std::size_t{1}));
     if (ratio > worstRatio) {
       worstRatio = ratio;
       count.worst = i + 1;
-      count.worstOurs = out.size();
+      count.worstOurs = ours;
       count.worstCurses = theirs;
     }
   }

@@ -64,15 +64,19 @@ CursesScreen::~CursesScreen() {
   }
 }
 
-std::size_t CursesScreen::Flushed() {
+std::string CursesScreen::Flushed() {
   std::fflush(output_);
-  const long end = std::ftell(output_);
-  const std::size_t fresh = static_cast<std::size_t>(end) - written_;
-  written_ = static_cast<std::size_t>(end);
+  const auto end = static_cast<std::size_t>(std::ftell(output_));
+  std::string fresh(end - written_, '\0');
+  std::fseek(output_, static_cast<long>(written_), SEEK_SET);
+  const std::size_t read = std::fread(fresh.data(), 1, fresh.size(), output_);
+  fresh.resize(read);
+  std::fseek(output_, 0, SEEK_END);
+  written_ = end;
   return fresh;
 }
 
-std::size_t CursesScreen::Draw(const TextScreen& screen) {
+std::string CursesScreen::Draw(const TextScreen& screen) {
   const int rows = std::min(rows_, TextScreen::kHeight);
   const int columns = std::min(columns_, screen.width());
   for (int row = 1; row <= rows; ++row) {

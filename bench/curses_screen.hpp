@@ -4,7 +4,6 @@
 // library, drawing the same screens onto the same terminal type. Its output
 // goes to a file, never to a terminal; only the byte counts matter.
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -21,10 +20,10 @@ class CursesScreen {
   CursesScreen& operator=(const CursesScreen&) = delete;
 
   // Draws `screen` and its cursor as one refresh; returns the bytes sent.
-  std::size_t Draw(const TextScreen& screen);
+  std::string Draw(const TextScreen& screen);
 
  private:
-  std::size_t Flushed();
+  std::string Flushed();
 
   std::FILE* output_ = nullptr;
   std::FILE* input_ = nullptr;

@@ -47,6 +47,18 @@ void RunSession(std::uint32_t ticks, ConsoleDevice& device, TextScreen& screen) 
 
 namespace {
 
+// The pty's output processing (ONLCR) sends a line feed as CR LF.
+std::string AsThePtySendsIt(std::string_view frame) {
+  std::string sent;
+  for (const char c : frame) {
+    if (c == '\n') {
+      sent += '\r';
+    }
+    sent += c;
+  }
+  return sent;
+}
+
 // The terminal display's part: a frame at every wait, as the program sends
 // one each time it finds no key queued.
 class FrameRecorder final : public ScriptedDevice {
@@ -61,7 +73,7 @@ class FrameRecorder final : public ScriptedDevice {
   void Waiting(const TextScreen& screen, bool /*lineStarts*/) override {
     std::string frame;
     renderer_.RenderFrame(screen, frame);
-    frames.push_back(std::move(frame));
+    frames.push_back(AsThePtySendsIt(frame));
   }
   FrameRenderer renderer_;
 };

@@ -287,6 +287,9 @@ void TerminalEmulator::Dispatch(char final) {
       } else if (!Parameters(2, 1, values)) {
         return;
       }
+      if (lenient_) {
+        values[1] = std::min(values[1], rows_);  // meant for the size before a resize
+      }
       if (values[0] < 1 || values[0] >= values[1] || values[1] > rows_) {
         Fault("scroll region \"" + parameters_ + "\"");
         return;

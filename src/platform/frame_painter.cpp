@@ -48,7 +48,7 @@ std::string CursorPosition(int row, int column) {
 }
 
 const ShownCell& FrameGoal::Wanted(int row, int column) const {
-  return wanted[CellIndex(row, column)];
+  return (*wanted)[CellIndex(row, column)];
 }
 
 ShownCell& FramePainter::Shown(int row, int column) {
@@ -120,6 +120,9 @@ void FramePainter::ScrollWindow(int rows) {
 }
 
 void FramePainter::PaintRow(int row, int last) {
+  if (last <= 0 || FrameRenderer::SameCells(&Shown(row, 1), &goal_.Wanted(row, 1), last)) {
+    return;
+  }
   int firstDirty = 0;
   for (int column = 1; column <= last && firstDirty == 0; ++column) {
     firstDirty = Dirty(row, column) ? column : 0;

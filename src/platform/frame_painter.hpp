@@ -18,7 +18,8 @@ std::string CursorPosition(int row, int column);
 // What every way of painting one frame shares.
 struct FrameGoal {
   const TextScreen* screen = nullptr;
-  std::array<FrameRenderer::ShownCell, FrameRenderer::kCells> wanted{};
+  // What each cell must show, the grid's visible part filled in.
+  const FrameRenderer::Cells* wanted = nullptr;
   TerminalTraits traits{};
   bool colour = true;
   int rows = 0;   // the grid's rows the terminal shows

@@ -1,6 +1,9 @@
 #include "platform/frame_renderer.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -16,37 +19,67 @@ std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
 }
 
-// The code as far as the terminal can tell: the blank glyphs are one.
-std::uint8_t ShownCode(std::uint8_t code) {
-  return GlyphUtf8(code) == " " ? std::uint8_t{' '} : code;
-}
-
-bool SameRow(const FrameGoal& goal, const FrameRenderer::Terminal& terminal, int wantedRow,
-             int shownRow) {
-  const auto wanted = goal.wanted.begin() + static_cast<std::ptrdiff_t>(CellIndex(wantedRow, 1));
-  const auto shown = terminal.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(shownRow, 1));
-  return std::equal(wanted, wanted + goal.width, shown);
-}
-
-bool BlankRow(const FrameGoal& goal, int row) {
-  for (int column = 1; column <= goal.width; ++column) {
-    if (goal.Wanted(row, column).code != ' ') {
-      return false;
+// Each code as far as the terminal can tell: the blank glyphs are one.
+const std::array<std::uint8_t, 256>& ShownCodes() {
+  static const std::array<std::uint8_t, 256> kShown = [] {
+    std::array<std::uint8_t, 256> shown{};
+    for (std::size_t c = 0; c < shown.size(); ++c) {
+      const auto glyph = static_cast<std::uint8_t>(c);
+      shown[c] = GlyphUtf8(glyph) == " " ? std::uint8_t{' '} : glyph;
     }
+    return shown;
+  }();
+  return kShown;
+}
+
+using RowCells = const FrameRenderer::ShownCell*;
+
+bool SameCells(RowCells a, RowCells b, int width) {
+  return FrameRenderer::SameCells(a, b, width);
+}
+
+std::uint64_t RowHash(RowCells cells, int width) {
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (int column = 0; column < width; ++column) {
+    hash = (hash ^ (cells[column].code * 2U + (cells[column].cellColours ? 1U : 0U))) *
+           1099511628211ULL;
   }
-  return true;
+  return hash;
 }
 
 // The scroll of the text window that brings the most rows that must change
 // into place, when one does.
 int BestScroll(const FrameGoal& goal, const FrameRenderer::Terminal& terminal) {
+  const auto wantedRow = [&](int row) { return &(*goal.wanted)[CellIndex(row, 1)]; };
+  const auto shownRow = [&](int row) { return &terminal.cells[CellIndex(row, 1)]; };
+  std::array<std::uint64_t, kWindowRows + 1> wantedHash{};
+  std::array<std::uint64_t, kWindowRows + 1> shownHash{};
+  std::array<bool, kWindowRows + 1> worthMoving{};  // changed, and not blank
+  int changedRows = 0;
+  for (int row = 1; row <= kWindowRows; ++row) {
+    const bool changed = !SameCells(wantedRow(row), shownRow(row), goal.width);
+    changedRows += changed ? 1 : 0;
+    worthMoving[static_cast<std::size_t>(row)] = changed;
+  }
+  if (changedRows < 2) {
+    return 0;  // one row is cheaper to draw than a scroll and its new row
+  }
+  for (int row = 1; row <= kWindowRows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    wantedHash[at] = RowHash(wantedRow(row), goal.width);
+    shownHash[at] = RowHash(shownRow(row), goal.width);
+    worthMoving[at] =
+        worthMoving[at] && std::any_of(wantedRow(row), wantedRow(row) + goal.width,
+                                       [](const auto& cell) { return cell.code != ' '; });
+  }
   int best = 0;
   int bestGain = 0;
   for (int rows = 1; rows < kWindowRows; ++rows) {
     int gain = 0;
     for (int row = 1; row + rows <= kWindowRows; ++row) {
-      if (SameRow(goal, terminal, row, row + rows) && !SameRow(goal, terminal, row, row) &&
-          !BlankRow(goal, row)) {
+      const auto at = static_cast<std::size_t>(row);
+      if (worthMoving[at] && wantedHash[at] == shownHash[at + static_cast<std::size_t>(rows)] &&
+          SameCells(wantedRow(row), shownRow(row + rows), goal.width)) {
         ++gain;
       }
     }
@@ -90,6 +123,13 @@ bool ChangesFrom(const FrameGoal& goal, const FrameRenderer::Terminal& terminal,
 }
 
 }  // namespace
+
+static_assert(sizeof(FrameRenderer::ShownCell) == 2 &&
+              std::has_unique_object_representations_v<FrameRenderer::ShownCell>);
+
+bool FrameRenderer::SameCells(const ShownCell* a, const ShownCell* b, int count) {
+  return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(ShownCell)) == 0;
+}
 
 void FrameRenderer::SetTraits(const TerminalTraits& traits) {
   traits_ = traits;
@@ -141,6 +181,7 @@ FrameRenderer::Position FrameRenderer::ShownCursor(const TextScreen& screen) con
 void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   FrameGoal goal;
   goal.screen = &screen;
+  goal.wanted = &wanted_;
   goal.traits = traits_;
   goal.colour = colour_;
   goal.rows = std::min(terminalRows_, TextScreen::kHeight);
@@ -159,9 +200,10 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   if (!screen.cursorHidden()) {
     goal.cursor = ShownCursor(screen);
   }
+  const std::array<std::uint8_t, 256>& shownCodes = ShownCodes();
   for (int row = 1; row <= goal.rows; ++row) {
     for (int column = 1; column <= goal.width; ++column) {
-      goal.wanted[CellIndex(row, column)] = {ShownCode(screen.At(row, column).code), true};
+      wanted_[CellIndex(row, column)] = {shownCodes[screen.At(row, column).code], true};
     }
   }
 

@@ -48,6 +48,10 @@ class FrameRenderer {
     bool cellColours = false;
     friend bool operator==(const ShownCell&, const ShownCell&) = default;
   };
+  // Rows of cells compare as bytes.
+  static bool SameCells(const ShownCell* a, const ShownCell* b, int count);
+
+  using Cells = std::array<ShownCell, kCells>;
 
   struct Position {
     int row = 0;  // 0: unknown
@@ -61,7 +65,7 @@ class FrameRenderer {
 
   // What the terminal shows, as far as a frame needs it.
   struct Terminal {
-    std::array<ShownCell, kCells> cells{};
+    Cells cells{};
     Position cursor{};
     bool cellColoursSet = false;  // the current colours are the cells'
   };
@@ -78,6 +82,7 @@ class FrameRenderer {
   int terminalColumns_ = TextScreen::kMaxWidth;
   bool known_ = false;
   Terminal terminal_{};
+  Cells wanted_{};  // kept between frames: it is large
   CursorState cursorState_ = CursorState::kUnknown;
 };
 

@@ -66,11 +66,13 @@ int BestScroll(const FrameGoal& goal, const FrameRenderer::Terminal& terminal) {
   }
   for (int row = 1; row <= kWindowRows; ++row) {
     const auto at = static_cast<std::size_t>(row);
-    wantedHash[at] = RowHash(wantedRow(row), goal.width);
     shownHash[at] = RowHash(shownRow(row), goal.width);
     worthMoving[at] =
         worthMoving[at] && std::any_of(wantedRow(row), wantedRow(row) + goal.width,
                                        [](const auto& cell) { return cell.code != ' '; });
+    if (worthMoving[at]) {
+      wantedHash[at] = RowHash(wantedRow(row), goal.width);
+    }
   }
   int best = 0;
   int bestGain = 0;

@@ -11,9 +11,8 @@
 #include "platform/frame_renderer.hpp"
 #include "session/steps.hpp"
 
+namespace zl::bench {
 namespace {
-
-using zl::TextScreen;
 
 constexpr std::string_view kLine = "The quick brown fox jumps over the lazy dog, again and again.";
 
@@ -173,6 +172,7 @@ void BannerRedrawAndRender(benchmark::State& state) {
 BENCHMARK(BannerRedrawAndRender);
 
 }  // namespace
+}  // namespace zl::bench
 
 // The summary rows come from the CSV file bench/run asks for
 // (--benchmark_out).

@@ -20,10 +20,8 @@
 #include "session_model.hpp"
 #include "summary.hpp"
 
+namespace zl::bench {
 namespace {
-
-using zl::bench::Clock;
-using zl::bench::PtyChild;
 
 constexpr int kCycles = 25;
 constexpr int kCharactersPerCycle = 200;  // under the line's 255
@@ -121,16 +119,14 @@ void Report(const Subject& subject) {
   }
   std::printf("%-8s %zu keys: mean %s, p50 %s, p90 %s, p99 %s, max %s\n", subject.name,
               subject.nanoseconds.size(),
-              zl::bench::Micros(sum / static_cast<double>(subject.nanoseconds.size())).c_str(),
-              zl::bench::Micros(zl::bench::Percentile(subject.nanoseconds, 0.5)).c_str(),
-              zl::bench::Micros(zl::bench::Percentile(subject.nanoseconds, 0.9)).c_str(),
-              zl::bench::Micros(zl::bench::Percentile(subject.nanoseconds, 0.99)).c_str(),
-              zl::bench::Micros(zl::bench::Percentile(subject.nanoseconds, 1.0)).c_str());
+              Micros(sum / static_cast<double>(subject.nanoseconds.size())).c_str(),
+              Micros(Percentile(subject.nanoseconds, 0.5)).c_str(),
+              Micros(Percentile(subject.nanoseconds, 0.9)).c_str(),
+              Micros(Percentile(subject.nanoseconds, 0.99)).c_str(),
+              Micros(Percentile(subject.nanoseconds, 1.0)).c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : ZL_BENCH_PROGRAM;
   const std::vector<std::string> warmUp{"x", std::string(kBackspace)};
   const std::vector<std::string> cycle = CycleKeys();
@@ -140,7 +136,7 @@ int main(int argc, char** argv) {
       typed += key;
     }
   }
-  std::vector<std::string> frames = zl::bench::TerminalFrames(0, typed);
+  std::vector<std::string> frames = TerminalFrames(0, typed);
   const std::size_t keyCount = warmUp.size() + cycle.size() * kCycles;
   if (frames.size() != keyCount + 1) {
     std::fprintf(stderr, "the in-process session made %zu frames for %zu keys\n", frames.size(),
@@ -200,24 +196,29 @@ int main(int argc, char** argv) {
   std::printf("echo of %zu keys (%d cycles of %d characters and %d Backspaces), 80x25 pty\n",
               keyCount - warmUp.size(), kCycles, kCharactersPerCycle, kCharactersPerCycle);
   std::printf("program answers %zu of them with the glyph alone or a one-cell erase: p99 %s\n",
-              inPlaceNs.size(), zl::bench::Micros(zl::bench::Percentile(inPlaceNs, 0.99)).c_str());
+              inPlaceNs.size(), Micros(Percentile(inPlaceNs, 0.99)).c_str());
   for (const Subject& subject : subjects) {
     Report(subject);
   }
-  const double programP50 = zl::bench::Percentile(subjects[0].nanoseconds, 0.5);
-  const double catP50 = zl::bench::Percentile(subjects[1].nanoseconds, 0.5);
-  const double programP99 = zl::bench::Percentile(subjects[0].nanoseconds, 0.99);
-  const double catP99 = zl::bench::Percentile(subjects[1].nanoseconds, 0.99);
+  const double programP50 = Percentile(subjects[0].nanoseconds, 0.5);
+  const double catP50 = Percentile(subjects[1].nanoseconds, 0.5);
+  const double programP99 = Percentile(subjects[0].nanoseconds, 0.99);
+  const double catP99 = Percentile(subjects[1].nanoseconds, 0.99);
   const double ratio = programP99 / catP99;
   std::printf("p99 ratio program / cat: %.2f\n", ratio);
-  const std::string keys = zl::bench::Grouped(subjects[0].nanoseconds.size());
-  zl::bench::SummaryRow(
-      "1. echo latency p50, pty, " + keys + " keys",
-      zl::bench::Micros(programP50) + " (" + zl::bench::Fixed(programP50 / catP50, 2) + " × cat)",
-      zl::bench::Micros(catP50) + " (cat)", "—", "—");
-  zl::bench::SummaryRow(
-      "1. echo latency p99, pty, " + keys + " keys",
-      zl::bench::Micros(programP99) + " (" + zl::bench::Fixed(ratio, 2) + " × cat)",
-      zl::bench::Micros(catP99) + " (cat)", "≤ 1.5 × cat", zl::bench::YesNo(ratio <= 1.5));
+  const std::string keys = Grouped(subjects[0].nanoseconds.size());
+  SummaryRow("1. echo latency p50, pty, " + keys + " keys",
+             Micros(programP50) + " (" + Fixed(programP50 / catP50, 2) + " × cat)",
+             Micros(catP50) + " (cat)", "—", "—");
+  SummaryRow("1. echo latency p99, pty, " + keys + " keys",
+             Micros(programP99) + " (" + Fixed(ratio, 2) + " × cat)", Micros(catP99) + " (cat)",
+             "≤ 1.5 × cat", YesNo(ratio <= 1.5));
   return 0;
+}
+
+}  // namespace
+}  // namespace zl::bench
+
+int main(int argc, char** argv) {
+  return zl::bench::Main(argc, argv);
 }

@@ -7,6 +7,7 @@
 
 #include "console/console_device.hpp"
 #include "console/key.hpp"
+#include "program/program.hpp"
 #include "session_model.hpp"
 #include "typist.hpp"
 
@@ -45,7 +46,7 @@ class LineDevice final : public ConsoleDevice {
 std::vector<TextScreen> SessionFrames(std::uint32_t ticks, const LineSource& lines) {
   LineDevice device(lines);
   TextScreen screen(TextScreen::kMaxWidth);
-  RunSession(ticks, device, screen);
+  RunProgram(screen, device, ticks);
   device.frames.push_back(screen);
   return std::move(device.frames);
 }
@@ -86,26 +87,26 @@ LineSource LongChat(std::string* typed) {
   auto state = std::make_shared<State>();
   return [state, typed](const TextScreen& screen) -> std::optional<std::string> {
     std::string line;
-    switch (stress::Locate(screen)) {
-      case stress::Where::kPause:
+    switch (zl::stress::Locate(screen)) {
+      case zl::stress::Where::kPause:
         break;
-      case stress::Where::kUserName:
+      case zl::stress::Where::kUserName:
         line = "Professor Quentin Marmaduke Featherstonehaugh";
         break;
-      case stress::Where::kMenu:
+      case zl::stress::Where::kMenu:
         line = state->visit == kVisits ? "3" : state->visit % 2 == 0 ? "1" : "2";
         ++state->visit;
         state->asked = 0;
         break;
-      case stress::Where::kScientistQuestion:
-      case stress::Where::kAssistantsQuestion:
+      case zl::stress::Where::kScientistQuestion:
+      case zl::stress::Where::kAssistantsQuestion:
         if (state->asked++ == kQuestionsPerVisit) {
           line = "end";
         } else {
           line = kQuestions[static_cast<std::size_t>(state->question++) % kQuestions.size()];
         }
         break;
-      case stress::Where::kTurnEnd:
+      case zl::stress::Where::kTurnEnd:
         line = "42";
         break;
     }
@@ -120,16 +121,16 @@ LineSource TypistLines(std::uint64_t seed, int lines) {
   struct State {
     explicit State(std::uint64_t seed) : random(seed), typist(random, 0x7F) {}
     std::mt19937_64 random;
-    stress::Typist typist;
+    zl::stress::Typist typist;
     int typed = 0;
   };
   auto state = std::make_shared<State>(seed);
   return [state, lines](const TextScreen& screen) -> std::optional<std::string> {
-    const stress::Where where = stress::Locate(screen);
+    const zl::stress::Where where = zl::stress::Locate(screen);
     if (state->typed++ < lines) {
       return state->typist.Line(where);
     }
-    return stress::Typist::TowardsTheEnd(where);
+    return zl::stress::Typist::TowardsTheEnd(where);
   };
 }
 

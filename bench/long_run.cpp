@@ -9,30 +9,26 @@
 // A & B turn) an empty one. The input ends at the next question, and the
 // program then ends as at the end of input.
 
-#include <fcntl.h>
-#include <sys/personality.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/row_text.hpp"
+#include "program/program.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
+#include "support/subprocess.hpp"
 
+namespace zl::bench {
 namespace {
 
-using zl::Key;
-using zl::TextScreen;
 using Clock = std::chrono::steady_clock;
 
 enum class Chat { kScientist, kAssistants };
@@ -100,7 +96,7 @@ Script WriteScript(const std::string& dir, Chat chat, std::uint64_t turns) {
   TurnScript device(chat, turns);
   TextScreen screen(TextScreen::kMaxWidth);
   const Clock::time_point start = Clock::now();
-  zl::bench::RunSession(zl::bench::kGoldenTicks, device, screen);
+  zl::RunProgram(screen, device, kGoldenTicks);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const std::string path =
       dir + "/" + (chat == Chat::kScientist ? "zorbi-" : "ab-") + std::to_string(turns) + ".keys";
@@ -118,44 +114,28 @@ struct Finished {
 // Runs `argv` with standard input from `input` and the other two to
 // /dev/null; throws unless it exits with status 0.
 Finished RunWithInput(const std::vector<std::string>& argv, const std::string& input) {
-  std::vector<std::string> arguments = argv;
-  std::vector<char*> pointers;
-  for (std::string& argument : arguments) {
-    pointers.push_back(argument.data());
-  }
-  pointers.push_back(nullptr);
-  const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (in < 0 || out < 0) {
-    throw std::runtime_error("cannot open " + input + " or /dev/null");
-  }
   const Clock::time_point start = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // The same address layout every run: with it randomized, the peak RSS
-    // of one and the same run varies by some pages.
-    ::personality(ADDR_NO_RANDOMIZE);
-    ::dup2(in, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(out, STDERR_FILENO);
-    ::execvp(pointers[0], pointers.data());
-    ::_exit(127);
-  }
-  ::close(in);
-  ::close(out);
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
+  // The same address layout every run: with it randomized, the peak RSS of
+  // one and the same run varies by some pages.
+  zl::support::Subprocess program({.argv = argv,
+                                   .input = zl::support::Stream::File(input),
+                                   .output = zl::support::Stream::File("/dev/null"),
+                                   .errors = zl::support::Stream::File("/dev/null"),
+                                   .fixedAddressLayout = true});
+  // Only a guard against a run that hangs: a million turns under callgrind
+  // take minutes.
+  const std::optional<zl::support::ExitStatus> exit =
+      program.Reap(zl::support::After(std::chrono::hours(2)));
+  if (!exit || !exit->ExitedWith(0)) {
     throw std::runtime_error(argv[0] + " did not end with status 0 on " + input);
   }
-  return {usage.ru_maxrss, std::chrono::duration<double>(Clock::now() - start).count()};
+  return {exit->maxRssKb, std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
 std::uint64_t CallgrindInstructions(const std::string& program, const std::string& input,
                                     const std::string& outFile) {
   RunWithInput({"valgrind", "--tool=callgrind", "-q", "--callgrind-out-file=" + outFile, program,
-                "--ticks", std::to_string(zl::bench::kGoldenTicks)},
+                "--ticks", std::to_string(kGoldenTicks)},
                input);
   std::ifstream file(outFile);
   std::string line;
@@ -174,18 +154,16 @@ std::uint64_t CallgrindInstructions(const std::string& program, const std::strin
 }
 
 std::string Kb(long kb) {
-  return zl::bench::Grouped(static_cast<std::uint64_t>(kb)) + " KB";
+  return Grouped(static_cast<std::uint64_t>(kb)) + " KB";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : ZL_BENCH_PROGRAM;
   const std::string dir = argc > 2 ? argv[2] : ".";
   constexpr std::uint64_t kShort = 1'000;
   const std::uint64_t kLong = argc > 3 ? std::stoull(argv[3]) : 1'000'000;
-  const std::string longTurns = zl::bench::Grouped(kLong);
-  const std::vector<std::string> run{program, "--ticks", std::to_string(zl::bench::kGoldenTicks)};
+  const std::string longTurns = Grouped(kLong);
+  const std::vector<std::string> run{program, "--ticks", std::to_string(kGoldenTicks)};
   try {
     for (const Chat chat : {Chat::kScientist, Chat::kAssistants}) {
       const Script shortScript = WriteScript(dir, chat, kShort);
@@ -204,11 +182,10 @@ int main(int argc, char** argv) {
           static_cast<double>(longRun.maxRssKb - shortRss) / static_cast<double>(shortRss);
       std::printf("%s: peak RSS %ld KB and %ld KB (1,000 turns), %ld KB (%s turns)\n", NameOf(chat),
                   shortRun.maxRssKb, shortAgain.maxRssKb, longRun.maxRssKb, longTurns.c_str());
-      zl::bench::SummaryRow(
+      SummaryRow(
           std::string("3. peak RSS, plain, ") + NameOf(chat) + ": " + longTurns + " turns vs 1,000",
-          Kb(longRun.maxRssKb) + " (" + (growth >= 0 ? "+" : "") +
-              zl::bench::Fixed(100 * growth, 2) + " %)",
-          Kb(shortRss), "growth ≤ 1 %", zl::bench::YesNo(growth <= 0.01));
+          Kb(longRun.maxRssKb) + " (" + (growth >= 0 ? "+" : "") + Fixed(100 * growth, 2) + " %)",
+          Kb(shortRss), "growth ≤ 1 %", YesNo(growth <= 0.01));
 
       // 4: throughput, and instructions per turn.
       const double perSecond = static_cast<double>(kLong) / longRun.seconds;
@@ -216,12 +193,11 @@ int main(int argc, char** argv) {
       std::printf("%s: %s turns in %.2f s (%zu frames), in-process without a display %.2f s\n",
                   NameOf(chat), longTurns.c_str(), longRun.seconds, longScript.lines + 1,
                   longScript.inProcessSeconds);
-      zl::bench::SummaryRow(std::string("4. turns per second, plain to /dev/null, ") +
-                                NameOf(chat) + ", " + longTurns + " turns",
-                            zl::bench::Grouped(static_cast<std::uint64_t>(perSecond)) + " /s",
-                            zl::bench::Grouped(static_cast<std::uint64_t>(inProcess)) +
-                                " /s (in-process, no display)",
-                            "—", "—");
+      SummaryRow(std::string("4. turns per second, plain to /dev/null, ") + NameOf(chat) + ", " +
+                     longTurns + " turns",
+                 Grouped(static_cast<std::uint64_t>(perSecond)) + " /s",
+                 Grouped(static_cast<std::uint64_t>(inProcess)) + " /s (in-process, no display)",
+                 "—", "—");
       std::uint64_t perTurn[2] = {0, 0};
       for (int pair = 0; pair < 2; ++pair) {
         const std::string tag = dir + "/callgrind." + (chat == Chat::kScientist ? "zorbi" : "ab") +
@@ -236,11 +212,10 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(doubleIr),
                     static_cast<unsigned long long>(perTurn[pair]));
       }
-      zl::bench::SummaryRow(std::string("4. instructions per turn, callgrind, ") + NameOf(chat) +
-                                " (Ir 2,000 − 1,000 turns) / 1,000",
-                            zl::bench::Grouped(perTurn[0]),
-                            zl::bench::Grouped(perTurn[1]) + " (the same runs again)", "repeatable",
-                            zl::bench::YesNo(perTurn[0] == perTurn[1]));
+      SummaryRow(std::string("4. instructions per turn, callgrind, ") + NameOf(chat) +
+                     " (Ir 2,000 − 1,000 turns) / 1,000",
+                 Grouped(perTurn[0]), Grouped(perTurn[1]) + " (the same runs again)", "repeatable",
+                 YesNo(perTurn[0] == perTurn[1]));
       std::fflush(stdout);
     }
   } catch (const std::exception& failure) {
@@ -248,4 +223,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+}  // namespace zl::bench
+
+int main(int argc, char** argv) {
+  return zl::bench::Main(argc, argv);
 }

@@ -11,13 +11,12 @@
 
 #include "platform/cp437.hpp"
 #include "platform/plain_text_display.hpp"
+#include "program/program.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
 
+namespace zl::bench {
 namespace {
-
-using zl::Key;
-using zl::TextScreen;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -28,7 +27,7 @@ std::string ReadFile(const std::string& path) {
 
 // Frames as the terminal display makes them, both ways, and the plain
 // output for a check against the recorded transcript.
-class CountingDevice final : public zl::bench::ScriptedDevice {
+class CountingDevice final : public ScriptedDevice {
  public:
   explicit CountingDevice(std::vector<Key> keys) : ScriptedDevice(std::move(keys)) {}
 
@@ -87,7 +86,7 @@ struct EchoCount {
 
 // Measures echoes: each typed key's frame, when the key was a character that
 // the line editor stored and the cursor moved one cell right in its row.
-class EchoMeter final : public zl::bench::ScriptedDevice {
+class EchoMeter final : public ScriptedDevice {
  public:
   explicit EchoMeter(std::vector<Key> keys) : ScriptedDevice(keys), keys_(std::move(keys)) {}
   EchoCount count;
@@ -127,9 +126,7 @@ class EchoMeter final : public zl::bench::ScriptedDevice {
   int column_ = 0;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   const std::string golden = argc > 1 ? argv[1] : ZL_BENCH_GOLDEN_DIR;
   const std::string typed = ReadFile(golden + "/whole_session.keys");
   const std::string transcript = ReadFile(golden + "/whole_session.txt");
@@ -139,10 +136,10 @@ int main(int argc, char** argv) {
   }
 
   // The recorded session, as from a file: "\n" ends a line.
-  const std::vector<Key> keys = zl::bench::DecodeKeys(typed, true);
+  const std::vector<Key> keys = DecodeKeys(typed, true);
   CountingDevice device(keys);
   TextScreen screen(TextScreen::kMaxWidth);
-  zl::bench::RunSession(zl::bench::kGoldenTicks, device, screen);
+  zl::RunProgram(screen, device, kGoldenTicks);
   device.Finish(screen);
   const bool same = device.plain == transcript;
   std::printf("recorded session: %zu keys, %zu frames; in-process plain output %s the transcript\n",
@@ -159,7 +156,7 @@ int main(int argc, char** argv) {
   // typed at the title banner's pause (one line: 253 keys, under 255).
   EchoMeter sessionEchoes(keys);
   TextScreen sessionScreen(TextScreen::kMaxWidth);
-  zl::bench::RunSession(zl::bench::kGoldenTicks, sessionEchoes, sessionScreen);
+  zl::RunProgram(sessionScreen, sessionEchoes, kGoldenTicks);
   std::vector<Key> everyCode{Key::NoCode()};
   for (int code = 1; code < 256; ++code) {
     if (code != zl::kEnterCode && code != zl::kBackspaceCode && code != zl::kEscapeCode) {
@@ -168,7 +165,7 @@ int main(int argc, char** argv) {
   }
   EchoMeter codeEchoes(everyCode);
   TextScreen codeScreen(TextScreen::kMaxWidth);
-  zl::bench::RunSession(0, codeEchoes, codeScreen);
+  zl::RunProgram(codeScreen, codeEchoes, 0);
   EchoCount all = sessionEchoes.count;
   all.keys += codeEchoes.count.keys;
   all.frameBytes += codeEchoes.count.frameBytes;
@@ -180,17 +177,21 @@ int main(int argc, char** argv) {
       sessionEchoes.count.keys, codeEchoes.count.keys, all.frameBytes, all.glyphBytes,
       all.different);
 
-  zl::bench::SummaryRow(
-      "2. output bytes, recorded session (" + std::to_string(device.frames) + " frames)",
-      zl::bench::Grouped(device.incrementalBytes) + " B incremental (" +
-          zl::bench::Fixed(ratio, 3) + " × full)",
-      zl::bench::Grouped(device.repaintBytes) + " B full repaint per frame", "—", "—");
-  zl::bench::SummaryRow(
-      "2. bytes per echoed key, cursor in place (" + std::to_string(all.keys) + " keys)",
-      zl::bench::Fixed(static_cast<double>(all.frameBytes) / static_cast<double>(all.keys), 3) +
-          " B (" + zl::bench::Grouped(all.frameBytes) + " B)",
-      zl::bench::Fixed(static_cast<double>(all.glyphBytes) / static_cast<double>(all.keys), 3) +
-          " B glyph UTF-8 (" + zl::bench::Grouped(all.glyphBytes) + " B)",
-      "= the glyph's bytes, every key", zl::bench::YesNo(all.different == 0 && all.keys > 0));
+  SummaryRow("2. output bytes, recorded session (" + std::to_string(device.frames) + " frames)",
+             Grouped(device.incrementalBytes) + " B incremental (" + Fixed(ratio, 3) + " × full)",
+             Grouped(device.repaintBytes) + " B full repaint per frame", "—", "—");
+  SummaryRow("2. bytes per echoed key, cursor in place (" + std::to_string(all.keys) + " keys)",
+             Fixed(static_cast<double>(all.frameBytes) / static_cast<double>(all.keys), 3) +
+                 " B (" + Grouped(all.frameBytes) + " B)",
+             Fixed(static_cast<double>(all.glyphBytes) / static_cast<double>(all.keys), 3) +
+                 " B glyph UTF-8 (" + Grouped(all.glyphBytes) + " B)",
+             "= the glyph's bytes, every key", YesNo(all.different == 0 && all.keys > 0));
   return 0;
+}
+
+}  // namespace
+}  // namespace zl::bench
+
+int main(int argc, char** argv) {
+  return zl::bench::Main(argc, argv);
 }

@@ -2,14 +2,9 @@
 
 #include <span>
 
-#include "chat/chats.hpp"
-#include "console/input_buffer.hpp"
-#include "console/random.hpp"
-#include "console/runtime_error.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/terminal_traits.hpp"
-#include "session/session.hpp"
-#include "session/steps.hpp"
+#include "program/program.hpp"
 
 namespace zl::bench {
 
@@ -29,20 +24,6 @@ Key ScriptedDevice::WaitForKey(const TextScreen& screen) {
   const Key key = keys_[next_++];
   lineStarts_ = key == Key::Character(kEnterCode);
   return key;
-}
-
-void RunSession(std::uint32_t ticks, ConsoleDevice& device, TextScreen& screen) {
-  InputBuffer input;
-  RandomGenerator random;
-  random.SeedFromTimer(SecondsSinceMidnight(ticks));
-  Session session{screen, input, device, random};
-  const StepTable steps{TitleScreen, MainMenu, ScientistChat, AssistantsChat};
-  try {
-    RunSteps(session, steps);
-  } catch (const RuntimeError& error) {
-    WriteErrorLine(screen, error);
-  } catch (const InputClosed&) {
-  }
 }
 
 namespace {
@@ -83,7 +64,7 @@ class FrameRecorder final : public ScriptedDevice {
 std::vector<std::string> TerminalFrames(std::uint32_t ticks, std::string_view typed) {
   FrameRecorder recorder(DecodeKeys(typed, false));
   TextScreen screen(TextScreen::kMaxWidth);
-  RunSession(ticks, recorder, screen);
+  RunProgram(screen, recorder, ticks);
   return std::move(recorder.frames);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's session run in-process, as main() runs it, on a device the
+// The program run in-process (RunProgram, as main() runs it) on a device the
 // benchmark controls: to count what the renderer sends, to know in advance
 // the bytes the real program must answer a key with, and to write inputs
 // that drive the real program through an exact number of turns.
@@ -44,12 +44,6 @@ class ScriptedDevice : public ConsoleDevice {
   std::size_t next_ = 0;
   bool lineStarts_ = true;
 };
-
-// A whole session as main() runs it: a screen of 80 columns, the generator
-// seeded from `ticks`, the four steps, a run-time error's line written into
-// the screen. Returns at the last menu choice or when the device closes its
-// input; the caller sends the last frame.
-void RunSession(std::uint32_t ticks, ConsoleDevice& device, TextScreen& screen);
 
 // What the program sends to an 80x25 terminal in colour, frame by frame,
 // when `typed` (terminal bytes) is typed one key at a time with `ticks`:

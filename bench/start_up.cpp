@@ -12,10 +12,8 @@
 #include "session_model.hpp"
 #include "summary.hpp"
 
+namespace zl::bench {
 namespace {
-
-using zl::bench::Clock;
-using zl::bench::PtyChild;
 
 constexpr int kRepetitions = 200;
 
@@ -24,11 +22,9 @@ double Since(Clock::time_point start) {
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : ZL_BENCH_PROGRAM;
-  const std::string banner = zl::bench::TerminalFrames(0, "").at(0);
+  const std::string banner = TerminalFrames(0, "").at(0);
   std::vector<double> programNs;
   std::vector<double> trueNs;
   for (int i = 0; i < kRepetitions; ++i) {
@@ -55,21 +51,24 @@ int main(int argc, char** argv) {
       }
     }
   }
-  const double programMedian = zl::bench::Percentile(programNs, 0.5);
-  const double trueMedian = zl::bench::Percentile(trueNs, 0.5);
+  const double programMedian = Percentile(programNs, 0.5);
+  const double trueMedian = Percentile(trueNs, 0.5);
   std::printf("title frame: %zu bytes\n", banner.size());
-  std::printf("program: median %s, p10 %s, p90 %s (%d runs)\n",
-              zl::bench::Micros(programMedian).c_str(),
-              zl::bench::Micros(zl::bench::Percentile(programNs, 0.1)).c_str(),
-              zl::bench::Micros(zl::bench::Percentile(programNs, 0.9)).c_str(), kRepetitions);
-  std::printf("/bin/true: median %s, p10 %s, p90 %s (%d runs)\n",
-              zl::bench::Micros(trueMedian).c_str(),
-              zl::bench::Micros(zl::bench::Percentile(trueNs, 0.1)).c_str(),
-              zl::bench::Micros(zl::bench::Percentile(trueNs, 0.9)).c_str(), kRepetitions);
-  zl::bench::SummaryRow(
-      "5. start-up to the whole title frame, pty, median of " + std::to_string(kRepetitions),
-      zl::bench::Micros(programMedian) + " (+" + zl::bench::Micros(programMedian - trueMedian) +
-          ")",
-      zl::bench::Micros(trueMedian) + " (/bin/true to its end)", "—", "—");
+  std::printf("program: median %s, p10 %s, p90 %s (%d runs)\n", Micros(programMedian).c_str(),
+              Micros(Percentile(programNs, 0.1)).c_str(),
+              Micros(Percentile(programNs, 0.9)).c_str(), kRepetitions);
+  std::printf("/bin/true: median %s, p10 %s, p90 %s (%d runs)\n", Micros(trueMedian).c_str(),
+              Micros(Percentile(trueNs, 0.1)).c_str(), Micros(Percentile(trueNs, 0.9)).c_str(),
+              kRepetitions);
+  SummaryRow("5. start-up to the whole title frame, pty, median of " + std::to_string(kRepetitions),
+             Micros(programMedian) + " (+" + Micros(programMedian - trueMedian) + ")",
+             Micros(trueMedian) + " (/bin/true to its end)", "—", "—");
   return 0;
+}
+
+}  // namespace
+}  // namespace zl::bench
+
+int main(int argc, char** argv) {
+  return zl::bench::Main(argc, argv);
 }

@@ -32,7 +32,7 @@
 #include "fuzz_check.hpp"
 #include "platform/key_decoder.hpp"
 
-namespace zl {
+namespace zl::fuzz {
 namespace {
 
 using Keys = std::vector<Key>;
@@ -243,10 +243,11 @@ void CheckLineEnds(KeyDecoder::Options options, Bytes stream) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zl;
+  using namespace zl::fuzz;
   if (size < 3) {
     return 0;
   }

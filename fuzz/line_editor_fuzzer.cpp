@@ -44,7 +44,7 @@
 #include "console/text_screen.hpp"
 #include "fuzz_check.hpp"
 
-namespace zl {
+namespace zl::fuzz {
 namespace {
 
 constexpr long kRows = TextScreen::kWindowRows;
@@ -249,7 +249,7 @@ class CheckingKeyboard final : public ConsoleDevice {
     if (last) {
       throw InputClosed{};
     }
-    last_ = fuzz::KeyForByte(keys_[next_++]);
+    last_ = KeyForByte(keys_[next_++]);
     return last_;
   }
 
@@ -275,10 +275,11 @@ std::uint8_t Pattern(std::size_t cell) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zl;
+  using namespace zl::fuzz;
   if (size < 3) {
     return 0;
   }

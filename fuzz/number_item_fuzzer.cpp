@@ -36,7 +36,7 @@
 #include "console/runtime_error.hpp"
 #include "fuzz_check.hpp"
 
-namespace zl {
+namespace zl::fuzz {
 namespace {
 
 constexpr long double kOverflowBound = 0x1p128L - 0x1p103L;
@@ -243,25 +243,26 @@ void CheckStore(long double value) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The bound itself and the largest single below it.
   float stored = 0;
   bool overflowed = false;
   try {
-    zl::StoreSingle(stored, zl::kOverflowBound, zl::kPosition);
+    zl::StoreSingle(stored, zl::fuzz::kOverflowBound, zl::fuzz::kPosition);
   } catch (const zl::RuntimeError&) {
     overflowed = true;
   }
   ZL_CHECK(overflowed);
-  zl::StoreSingle(stored, std::nextafter(zl::kOverflowBound, 0.0L), zl::kPosition);
+  zl::StoreSingle(stored, std::nextafter(zl::fuzz::kOverflowBound, 0.0L), zl::fuzz::kPosition);
   ZL_CHECK(stored == 0x1.fffffep127F);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zl;
+  using namespace zl::fuzz;
   InputBuffer line;
   line.Clear();
   line.length = std::min(size, InputBuffer::kCapacity);

@@ -3,7 +3,7 @@
 // Input: bytes 0 to 3, little-endian, give the start: bit 31 picks the
 // 40-column screen, the rest modulo 1,573,040 the clock tick count the
 // generator is seeded from, as --ticks does. Every further byte is a key
-// (see KeyForByte). The steps are the program's own table.
+// (see KeyForByte). The program runs as every front end runs it.
 //
 // A session may end in three ways only:
 //   - menu choice 3: the last key was Enter and the line it ended, read as a
@@ -30,22 +30,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "chat/chats.hpp"
 #include "console/console_device.hpp"
 #include "console/input_buffer.hpp"
 #include "console/number_item.hpp"
-#include "console/random.hpp"
+#include "console/row_text.hpp"
 #include "console/runtime_error.hpp"
 #include "console/text_screen.hpp"
 #include "fuzz_check.hpp"
-#include "platform/memory_device.hpp"
+#include "program/program.hpp"
 #include "session/program_positions.hpp"
-#include "session/session.hpp"
-#include "session/steps.hpp"
 
-namespace zl {
+namespace zl::fuzz {
 namespace {
 
 constexpr std::uint32_t kTicksPerDay = 1'573'040;
@@ -89,17 +87,24 @@ class CheckingKeyboard final : public ConsoleDevice {
     if (next_ == keys_.size()) {
       throw InputClosed{};
     }
-    last_ = fuzz::KeyForByte(keys_[next_++]);
+    firstRowAtLastKey_ = RowText(screen, 1);
+    last_ = KeyForByte(keys_[next_++]);
     return last_;
   }
 
   bool AllTaken() const { return next_ == keys_.size(); }
   Key last() const { return last_; }
+  // Row 1 as it stood when the last key was typed: an error line written
+  // after it may have scrolled the screen since.
+  bool FirstRowStartedWith(std::string_view text, int width) const {
+    return firstRowAtLastKey_.starts_with(text.substr(0, static_cast<std::size_t>(width)));
+  }
 
  private:
   std::span<const std::uint8_t> keys_;
   std::size_t next_ = 0;
   Key last_;
+  std::string firstRowAtLastKey_;
   const ProgramVariables* variables_ = nullptr;
   std::size_t heapAtStart_;
   const char* stackAtStart_;
@@ -108,23 +113,20 @@ class CheckingKeyboard final : public ConsoleDevice {
 };
 
 // The number of the line just typed, read again from its start.
-long double NumberOfLastLine(InputBuffer& input) {
+long double NumberOfLastLine(InputBuffer input) {
   input.scan = 0;
   return TakeNumberItem(input);
-}
-
-bool FirstRowStartsWith(const TextScreen& screen, std::string_view text) {
-  return RowText(screen, 1).starts_with(text.substr(0, static_cast<std::size_t>(screen.width())));
 }
 
 constexpr std::string_view kMenuLine =
     "Input 1 to open a port to Zorbi, Input 2 to open a port to A & B, or";
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zl;
+  using namespace zl::fuzz;
   if (size < 4) {
     return 0;
   }
@@ -135,33 +137,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t ticks = (start & 0x7FFF'FFFFU) % kTicksPerDay;
 
   TextScreen screen(width);
-  InputBuffer input;
-  RandomGenerator random;
-  random.SeedFromTimer(SecondsSinceMidnight(ticks));
   CheckingKeyboard keyboard(std::span(data, size).subspan(4));
-  Session session{screen, input, keyboard, random};
-  keyboard.Watch(session.variables);
-  const StepTable steps{TitleScreen, MainMenu, ScientistChat, AssistantsChat};
+  Program program(screen, keyboard, ticks);
+  keyboard.Watch(program.variables());
 
-  try {
-    RunSteps(session, steps);
-    ZL_CHECK(keyboard.last() == Key::Character(kEnterCode));
-    float choice = 0;
-    StoreSingle(choice, NumberOfLastLine(input), kMenuChoiceStore);
-    ZL_CHECK(choice == 3 && session.variables.Pick == 3);
-    ZL_CHECK(FirstRowStartsWith(screen, kMenuLine));
-  } catch (const RuntimeError& error) {
-    ZL_CHECK(error.number == kOverflowError);
-    ZL_CHECK(keyboard.last() == Key::Character(kEnterCode));
-    ZL_CHECK(std::fabs(NumberOfLastLine(input)) >= kOverflowBound);
-    if (error.position == kMenuChoiceStore) {
-      ZL_CHECK(FirstRowStartsWith(screen, kMenuLine));
-    } else {
-      ZL_CHECK(error.position == kEndOfTurnPauseStore);
-      ZL_CHECK(FirstRowStartsWith(screen, "A says: "));
+  const Outcome outcome = program.Run();
+  switch (outcome.ending) {
+    case Outcome::Ending::kLastChoice: {
+      ZL_CHECK(keyboard.last() == Key::Character(kEnterCode));
+      float choice = 0;
+      StoreSingle(choice, NumberOfLastLine(program.input()), kMenuChoiceStore);
+      ZL_CHECK(choice == 3 && program.variables().Pick == 3);
+      ZL_CHECK(keyboard.FirstRowStartedWith(kMenuLine, width));
+      break;
     }
-  } catch (const InputClosed&) {
-    ZL_CHECK(keyboard.AllTaken());
+    case Outcome::Ending::kRuntimeError:
+      ZL_CHECK(outcome.error.number == kOverflowError);
+      ZL_CHECK(keyboard.last() == Key::Character(kEnterCode));
+      ZL_CHECK(std::fabs(NumberOfLastLine(program.input())) >= kOverflowBound);
+      if (outcome.error.position == kMenuChoiceStore) {
+        ZL_CHECK(keyboard.FirstRowStartedWith(kMenuLine, width));
+      } else {
+        ZL_CHECK(outcome.error.position == kEndOfTurnPauseStore);
+        ZL_CHECK(keyboard.FirstRowStartedWith("A says: ", width));
+      }
+      break;
+    case Outcome::Ending::kInputClosed:
+      ZL_CHECK(keyboard.AllTaken());
+      break;
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-// Zorbi's Lab: start-up, then the step machine.
+// Zorbi's Lab: start-up, then the program on the terminal.
 
 #include <signal.h>
 #include <unistd.h>
@@ -11,10 +11,6 @@
 #include <memory>
 #include <string_view>
 
-#include "chat/chats.hpp"
-#include "console/input_buffer.hpp"
-#include "console/random.hpp"
-#include "console/runtime_error.hpp"
 #include "console/text_screen.hpp"
 #include "options/program_options.hpp"
 #include "platform/host_device.hpp"
@@ -26,8 +22,7 @@
 #include "platform/terminal_traits.hpp"
 #include "platform/terminal_size.hpp"
 #include "platform/tick_clock.hpp"
-#include "session/session.hpp"
-#include "session/steps.hpp"
+#include "program/program.hpp"
 
 namespace {
 
@@ -84,23 +79,14 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   // The console adopts the text mode the display is in: 40 columns on a
   // terminal too narrow for 80.
   zl::TextScreen screen(host.columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
-  zl::InputBuffer input;
-  // Program start: the variables are fresh, and the generator is seeded
-  // once from the time of day, never again.
-  zl::RandomGenerator random;
   const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
-  random.SeedFromTimer(zl::SecondsSinceMidnight(ticks));
-  zl::Session session{screen, input, device, random};
-  const zl::StepTable steps{zl::TitleScreen, zl::MainMenu, zl::ScientistChat, zl::AssistantsChat};
 
   int status = kExitSuccess;
   try {
-    zl::RunSteps(session, steps);
-  } catch (const zl::RuntimeError& error) {
-    zl::WriteErrorLine(screen, error);
-    status = kExitFailure;
-  } catch (const zl::InputClosed&) {
-    // Nobody is left to type: end as after the last choice.
+    const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
+    if (outcome.ending == zl::Outcome::Ending::kRuntimeError) {
+      status = kExitFailure;
+    }
   } catch (const zl::Terminated& terminated) {
     if (terminated.signal == SIGHUP) {
       // The terminal is gone: writing to it could only block or fail.

@@ -32,7 +32,7 @@
 #include "support/terminal_emulator.hpp"
 #include "typist.hpp"
 
-namespace stress {
+namespace zl::stress {
 namespace {
 
 using zl::support::Colours;
@@ -363,9 +363,9 @@ void Driver::AwaitScreen(const zl::TextScreen& expected, Moment moment, std::str
 }
 
 void Driver::Refusal() {
-  const termios before = pty_.Settings();
+  const termios before = pty_.terminal().Settings();
   output_.clear();
-  pty_.Start({options_.binary, "--ticks", "0"}, {"TERM=xterm", "PATH=/usr/bin:/bin"});
+  pty_.Start({options_.binary, "--ticks", "0"}, {{"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}});
   const auto deadline = Clock::now() + kCatchUpDeadline;
   while (!pty_.ExitStatus()) {
     if (Clock::now() >= deadline) {
@@ -384,7 +384,7 @@ void Driver::Refusal() {
          " the program should refuse to start with exit status 1; it gave " +
          DescribeStatus(status) + " and wrote: " + Escaped(output_));
   }
-  if (!SameSettings(before, pty_.Settings())) {
+  if (!SameSettings(before, pty_.terminal().Settings())) {
     Fail("the terminal's settings changed after the program refused to start");
   }
   ++refusals_;
@@ -394,7 +394,7 @@ void Driver::StartSession() {
   if (size_.rows < zl::TextScreen::kWindowRows || size_.columns < 40) {
     Refusal();
     size_ = kHomeSize;
-    pty_.SetSize(size_.rows, size_.columns);
+    pty_.terminal().SetSize(size_.rows, size_.columns);
     terminal_.Resize(size_.rows, size_.columns);
   }
   ++sessions_;
@@ -404,11 +404,11 @@ void Driver::StartSession() {
   ticks_ = Below(zl::kTicksPerDay);
   width_ = size_.columns >= 80 ? 80 : 40;
 
-  termios settings = pty_.Settings();
+  termios settings = pty_.terminal().Settings();
   settings.c_cc[VERASE] = erase_;
-  pty_.SetSettings(settings);
-  pty_.FlushInput();
-  before_ = pty_.Settings();
+  pty_.terminal().SetSettings(settings);
+  pty_.terminal().FlushInput();
+  before_ = pty_.terminal().Settings();
 
   // The program's decoder on a terminal: VERASE, a control byte here, is
   // Backspace too.
@@ -417,9 +417,10 @@ void Driver::StartSession() {
   model_ = std::make_unique<ModelSession>(width_, ticks_);
   model_->Settle();
 
-  std::vector<std::string> environment{"TERM=xterm", "PATH=/usr/bin:/bin", "ESCDELAY=10000"};
+  PtyHost::Environment environment{
+      {"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}, {"ESCDELAY", "10000"}};
   if (!colour_) {
-    environment.emplace_back("NO_COLOR=1");
+    environment["NO_COLOR"] = "1";
   }
   sessionInput_.clear();
   output_.clear();
@@ -495,7 +496,7 @@ void Driver::FinishSession(int expectedStatus) {
     Fail("the program ended with " + DescribeStatus(status) + ", the model with exit status " +
          std::to_string(expectedStatus));
   }
-  if (!SameSettings(before_, pty_.Settings())) {
+  if (!SameSettings(before_, pty_.terminal().Settings())) {
     Fail("the terminal's settings after the program ended differ from those before it started");
   }
   AwaitScreen(model_->screen(), Moment::kFinal, "the end of the session");
@@ -518,7 +519,7 @@ Size Driver::PickSize() {
 
 void Driver::ResizeTo(Size size, bool waitForRepaint) {
   size_ = size;
-  pty_.SetSize(size.rows, size.columns);
+  pty_.terminal().SetSize(size.rows, size.columns);
   terminal_.Resize(size.rows, size.columns);
   if (waitForRepaint) {
     ++resizesSynced_;
@@ -652,31 +653,31 @@ int Usage() {
 }
 
 }  // namespace
-}  // namespace stress
+}  // namespace zl::stress
 
 int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
-  stress::Options options;
+  zl::stress::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (i + 1 >= argc) {
-      return stress::Usage();
+      return zl::stress::Usage();
     }
     const std::string_view value = argv[++i];
     if (argument == "--bytes") {
-      if (!stress::ParseNumber(value, options.bytes)) {
-        return stress::Usage();
+      if (!zl::stress::ParseNumber(value, options.bytes)) {
+        return zl::stress::Usage();
       }
     } else if (argument == "--seed") {
-      if (!stress::ParseNumber(value, options.seed)) {
-        return stress::Usage();
+      if (!zl::stress::ParseNumber(value, options.seed)) {
+        return zl::stress::Usage();
       }
     } else if (argument == "--binary") {
       options.binary = value;
     } else if (argument == "--failure-log") {
       options.failureLog = value;
     } else {
-      return stress::Usage();
+      return zl::stress::Usage();
     }
   }
   std::printf("zorbis-lab-stress: %llu bytes, seed %llu, program %s\n",
@@ -684,9 +685,9 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(options.seed), options.binary.c_str());
   std::fflush(stdout);
   try {
-    stress::Driver driver(options);
+    zl::stress::Driver driver(options);
     return driver.Run();
-  } catch (const stress::Failure& failure) {
+  } catch (const zl::stress::Failure& failure) {
     std::fprintf(stderr, "MISMATCH: %s\n", failure.what());
     return 1;
   } catch (const std::exception& error) {

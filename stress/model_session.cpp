@@ -1,15 +1,9 @@
 #include "model_session.hpp"
 
-#include "chat/chats.hpp"
-#include "console/runtime_error.hpp"
-#include "session/session.hpp"
-#include "session/steps.hpp"
+namespace zl::stress {
 
-namespace stress {
-
-ModelSession::ModelSession(int width, std::uint32_t ticks) : screen_(width) {
-  // As the program seeds it: once, from the time of day of the tick count.
-  random_.SeedFromTimer(zl::SecondsSinceMidnight(ticks));
+ModelSession::ModelSession(int width, std::uint32_t ticks)
+    : screen_(width), program_(screen_, device_, ticks) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -23,17 +17,9 @@ ModelSession::~ModelSession() {
 }
 
 void ModelSession::Run() {
-  zl::Session session{screen_, input_, device_, random_};
-  const zl::StepTable steps{zl::TitleScreen, zl::MainMenu, zl::ScientistChat, zl::AssistantsChat};
-  int status = 0;
-  try {
-    zl::RunSteps(session, steps);
-  } catch (const zl::RuntimeError& error) {
-    zl::WriteErrorLine(screen_, error);
-    status = 1;
-  } catch (const zl::InputClosed&) {
-    // Stopped by the destructor.
-  }
+  // Input closes only when the destructor stops the model.
+  const zl::Outcome outcome = program_.Run();
+  const int status = outcome.ending == zl::Outcome::Ending::kRuntimeError ? 1 : 0;
   {
     const std::lock_guard lock(mutex_);
     ended_ = true;
@@ -73,4 +59,4 @@ void ModelSession::Settle() {
   changed_.wait(lock, [this] { return ended_ || (waiting_ && queue_.empty()); });
 }
 
-}  // namespace stress
+}  // namespace zl::stress

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program as it should behave, in process: the real steps on a screen
+// The program as it should behave, in process: the real program on a screen
 // model, with keys handed over one at a time. The steps block in WaitForKey
 // as they do in the program, so they run on a thread of their own; the driver
 // pushes keys and then waits until the model has taken them all.
@@ -15,10 +15,10 @@
 #include "console/console_device.hpp"
 #include "console/input_buffer.hpp"
 #include "console/key.hpp"
-#include "console/random.hpp"
 #include "console/text_screen.hpp"
+#include "program/program.hpp"
 
-namespace stress {
+namespace zl::stress {
 
 class ModelSession {
  public:
@@ -39,7 +39,7 @@ class ModelSession {
   int exitStatus() const { return exitStatus_; }  // 0 after choice 3, 1 after an error
   std::uint64_t keysTaken() const { return keysTaken_; }
   const zl::TextScreen& screen() const { return screen_; }
-  const zl::InputBuffer& input() const { return input_; }
+  const zl::InputBuffer& input() const { return program_.input(); }
 
  private:
   class Device final : public zl::ConsoleDevice {
@@ -54,9 +54,8 @@ class ModelSession {
   void Run();
 
   zl::TextScreen screen_;
-  zl::InputBuffer input_;
-  zl::RandomGenerator random_;
   Device device_{*this};
+  zl::Program program_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -69,4 +68,4 @@ class ModelSession {
   std::thread thread_;
 };
 
-}  // namespace stress
+}  // namespace zl::stress

@@ -5,41 +5,34 @@
 // the slave side open too, to read its settings before a start and after an
 // exit, which also keeps the master readable after the program has gone.
 
-#include <sys/types.h>
-#include <termios.h>
-
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace stress {
+#include "support/pseudo_terminal.hpp"
+#include "support/subprocess.hpp"
+
+namespace zl::stress {
 
 using Clock = std::chrono::steady_clock;
 
 class PtyHost {
  public:
+  using Environment = std::map<std::string, std::optional<std::string>>;
+
   // Everything the program writes goes to `output` as it is read.
   PtyHost(int rows, int columns, std::function<void(std::string_view)> output);
-  ~PtyHost();
-  PtyHost(const PtyHost&) = delete;
-  PtyHost& operator=(const PtyHost&) = delete;
 
-  // TIOCSWINSZ on the master: the kernel sends SIGWINCH to the program.
-  void SetSize(int rows, int columns);
-  termios Settings() const;
-  void SetSettings(const termios& settings);
-  // Drops typed bytes nobody has read.
-  void FlushInput();
+  support::PseudoTerminal& terminal() { return terminal_; }
 
-  void Start(const std::vector<std::string>& arguments,
-             const std::vector<std::string>& environment);
-  bool running() const { return pid_ > 0 && !status_; }
+  // Starts the program with only `environment`.
+  void Start(const std::vector<std::string>& arguments, const Environment& environment);
   // The program's wait status once it has ended (checked without blocking).
   std::optional<int> ExitStatus();
-  void Kill();
 
   // Writes all of `bytes`, reading the program's output meanwhile so that
   // neither side can block the other; false when the deadline passes.
@@ -49,13 +42,13 @@ class PtyHost {
   bool Pump(std::chrono::milliseconds wait);
 
  private:
-  void ReadAvailable();
+  // Hands what has been read to `output_`.
+  bool Deliver();
 
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
+  support::PseudoTerminal terminal_;
+  std::optional<support::Subprocess> program_;
+  support::Received received_;
   std::function<void(std::string_view)> output_;
 };
 
-}  // namespace stress
+}  // namespace zl::stress

@@ -4,7 +4,7 @@
 
 #include "platform/cp437.hpp"
 
-namespace stress {
+namespace zl::stress {
 namespace {
 
 // A row as the characters' codes, untrimmed.
@@ -321,7 +321,7 @@ void Typist::ValidUtf8(std::string& out) {
     case 1:
     case 2:
       // A character with a code-page-437 glyph.
-      AppendUtf8(zl::GlyphCodePoint(static_cast<std::uint8_t>(1 + Below(255))), out);
+      out += zl::GlyphUtf8(static_cast<std::uint8_t>(1 + Below(255)));
       break;
     case 3: {
       char32_t codePoint = 0xA0 + Below(0xFFFE - 0xA0);
@@ -385,11 +385,11 @@ void Typist::LongRun(std::string& out) {
   const std::uint32_t length = 256 + Below(170);
   for (std::uint32_t i = 0; i < length; ++i) {
     if (Chance(3)) {
-      AppendUtf8(zl::GlyphCodePoint(static_cast<std::uint8_t>(128 + Below(127))), out);
+      out += zl::GlyphUtf8(static_cast<std::uint8_t>(128 + Below(127)));
     } else {
       out += kLetters[Below(kLetters.size())];
     }
   }
 }
 
-}  // namespace stress
+}  // namespace zl::stress

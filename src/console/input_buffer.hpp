@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace zl {
 
@@ -19,10 +18,6 @@ struct InputBuffer {
     length = 0;
     scan = 0;
     text[0] = 0;
-  }
-  std::size_t UnreadCount() const { return length - scan; }
-  std::span<const std::uint8_t> Unread() const {
-    return std::span(text).subspan(scan, UnreadCount());
   }
 };
 

@@ -7,7 +7,7 @@ namespace zl {
 TextScreen::TextScreen(int width) : width_(width == 40 ? 40 : kMaxWidth) {}
 
 void TextScreen::ClearScreen() {
-  cells_.fill(Cell{' ', attribute_});
+  cells_.fill(Cell{.code = ' '});
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }
@@ -17,7 +17,7 @@ void TextScreen::ScrollWindow() {
   std::copy(cells_.begin() + rowStart(2), cells_.begin() + rowStart(kWindowRows + 1),
             cells_.begin() + rowStart(1));
   std::fill(cells_.begin() + rowStart(kWindowRows), cells_.begin() + rowStart(kWindowRows + 1),
-            Cell{' ', attribute_});
+            Cell{.code = ' '});
   cursorRow_ = kWindowRows;
   cursorColumn_ = 1;
 }
@@ -29,7 +29,7 @@ void TextScreen::ResolvePendingWrap() {
 }
 
 void TextScreen::PutAndAdvance(std::uint8_t code, bool more) {
-  cells_[Index(cursorRow_, cursorColumn_)] = Cell{code, attribute_};
+  cells_[Index(cursorRow_, cursorColumn_)] = Cell{.code = code};
   if (++cursorColumn_ <= width_) {
     return;
   }

@@ -58,11 +58,9 @@ class TextScreen {
   void SetCursorHidden(bool hidden) { cursorHidden_ = hidden; }
 
   int width() const { return width_; }
-  int height() const { return kHeight; }
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
   bool WrapPending() const { return cursorColumn_ == 0; }
-  std::uint8_t attribute() const { return attribute_; }
   bool cursorHidden() const { return cursorHidden_; }
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
 
@@ -80,7 +78,6 @@ class TextScreen {
   int width_;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
-  std::uint8_t attribute_ = Cell::kDefaultAttribute;
   bool cursorHidden_ = true;
   std::array<Cell, static_cast<std::size_t>(kHeight* kMaxWidth)> cells_{};
 };

@@ -107,10 +107,6 @@ static_assert(GlyphsAreDistinct(), "two codes share a glyph, so the reverse map 
 
 }  // namespace
 
-char32_t GlyphCodePoint(std::uint8_t code) {
-  return kGlyphs[code];
-}
-
 std::string_view GlyphUtf8(std::uint8_t code) {
   const Utf8Glyph& glyph = kUtf8Glyphs[code];
   return std::string_view(glyph.bytes.data(), glyph.size);

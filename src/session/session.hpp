@@ -18,20 +18,7 @@ struct Session {
 };
 
 // The steps of the program. Each step, when done, names the one that comes
-// next; no step calls another.
+// next; no step calls another (the program layer runs them in one loop).
 enum class Step { kTitleScreen, kMainMenu, kScientistChat, kAssistantsChat, kEnd };
-
-using StepFunction = Step (*)(Session&);
-
-struct StepTable {
-  StepFunction titleScreen;
-  StepFunction mainMenu;
-  StepFunction scientistChat;
-  StepFunction assistantsChat;
-};
-
-// Runs steps from `first` until one names kEnd. Run-time errors and a closed
-// keyboard leave through the exceptions the console raises.
-void RunSteps(Session& session, const StepTable& steps, Step first = Step::kTitleScreen);
 
 }  // namespace zl

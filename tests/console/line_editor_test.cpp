@@ -10,7 +10,7 @@
 
 #include "console/input_line.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 std::string Row(const TextScreen& screen, int row) {
@@ -213,4 +213,4 @@ TEST(InputLine, LineThatFillsTheRowLeavesAnEmptyRow) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

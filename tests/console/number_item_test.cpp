@@ -11,6 +11,7 @@
 
 #include "console/runtime_error.hpp"
 
+namespace zl::test {
 namespace {
 
 zl::InputBuffer LineOf(std::string_view typed) {
@@ -24,8 +25,8 @@ zl::InputBuffer LineOf(std::string_view typed) {
 }
 
 std::string Unread(const zl::InputBuffer& buffer) {
-  const auto rest = buffer.Unread();
-  return std::string(rest.begin(), rest.end());
+  const auto* start = buffer.text.begin() + static_cast<std::ptrdiff_t>(buffer.scan);
+  return std::string(start, buffer.text.begin() + static_cast<std::ptrdiff_t>(buffer.length));
 }
 
 long double Take(std::string_view typed) {
@@ -340,3 +341,4 @@ TEST(NumberItem, StoredAsSingle) {
 }
 
 }  // namespace
+}  // namespace zl::test

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace zl::test {
 namespace {
 
 using zl::RandomGenerator;
@@ -211,3 +212,4 @@ TEST(RandomFloor, RoundsTowardMinusInfinity) {
 }
 
 }  // namespace
+}  // namespace zl::test

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 InputBuffer Line(std::string_view typed) {
@@ -42,4 +42,4 @@ INSTANTIATE_TEST_SUITE_P(
                     ItemCase{",x", "", "x"}));
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

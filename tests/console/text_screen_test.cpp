@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 std::string Row(const TextScreen& screen, int row) {
@@ -218,4 +218,4 @@ TEST(TextScreenWidth40, WrapsAtColumn40) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

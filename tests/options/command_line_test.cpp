@@ -2,17 +2,17 @@
 // status, standard output and standard error.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <chrono>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "support/subprocess.hpp"
+
+namespace zl::test {
 namespace {
 
 struct Outcome {
@@ -21,39 +21,47 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the program with `arguments` (shell words), input from /dev/null,
-// then `redirections` (shell words too, applied after those).
-Outcome RunProgram(const std::string& arguments, const std::string& redirections = "") {
-  std::array<char, 32> errPath{};
-  std::snprintf(errPath.data(), errPath.size(), "/tmp/zl-options-XXXXXX");
-  const int errFd = ::mkstemp(errPath.data());
-  EXPECT_GE(errFd, 0);
-  ::close(errFd);
-
-  const std::string command = std::string("LC_ALL=C.UTF-8 timeout 10 '") + ZORBIS_LAB_BINARY +
-                              "' " + arguments + " </dev/null 2>'" + errPath.data() + "' " +
-                              redirections;
-  Outcome outcome;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  if (pipe == nullptr) {
-    return outcome;
+// Sets up the program's standard descriptors as the shell would for these
+// redirections (words apart by blanks; "<&-", ">&-", "2>&-", ">/dev/null").
+void Redirect(std::string_view redirections, support::Subprocess::Options& options) {
+  std::istringstream words{std::string(redirections)};
+  for (std::string word; words >> word;) {
+    if (word == "<&-") {
+      options.input = support::Stream::Closed();
+    } else if (word == ">&-") {
+      options.output = support::Stream::Closed();
+    } else if (word == "2>&-") {
+      options.errors = support::Stream::Closed();
+    } else if (word == ">/dev/null") {
+      options.output = support::Stream::File("/dev/null");
+    } else {
+      ADD_FAILURE() << "no such redirection here: " << word;
+    }
   }
-  std::array<char, 4096> buffer{};
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-    outcome.out.append(buffer.data(), got);
-  }
-  const int wait = ::pclose(pipe);
-  outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+}
 
-  std::ifstream err(errPath.data(), std::ios::binary);
-  outcome.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-  ::unlink(errPath.data());
-  return outcome;
+// Runs the program with `arguments`, input from /dev/null, then
+// `redirections` applied.
+Outcome RunProgram(const std::vector<std::string>& arguments, std::string_view redirections = "") {
+  support::Subprocess::Options options{.argv = {ZORBIS_LAB_BINARY},
+                                       .environment = {{"LC_ALL", "C.UTF-8"}},
+                                       .input = support::Stream::File("/dev/null"),
+                                       .output = support::Stream::Pipe(),
+                                       .errors = support::Stream::Pipe()};
+  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+  Redirect(redirections, options);
+  support::Subprocess program(options);
+  // Only a guard against a program that hangs.
+  const support::Deadline deadline = support::After(std::chrono::seconds(10));
+  EXPECT_EQ(support::ReadToEnd({&program.output(), &program.errors()}, deadline),
+            support::IoResult::kDone);
+  const std::optional<support::ExitStatus> exit = program.Reap(deadline);
+  EXPECT_TRUE(exit) << "the program did not end";
+  return {(exit ? *exit : program.Kill()).Code(), program.output().bytes, program.errors().bytes};
 }
 
 struct CommandCase {
-  const char* arguments;  // shell words, after the locale's settings
+  std::vector<std::string> arguments;
   int status;
   std::vector<const char*> outHolds;  // standard output holds each
   const char* errEndsWith;            // nullptr: standard error stays empty
@@ -61,27 +69,38 @@ struct CommandCase {
 };
 
 const CommandCase kCommandCases[] = {
-    {"-h", 0, {"Usage: zorbis-lab"}, nullptr},
-    {"-V", 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
-    {"-- --help", 2, {}, "unexpected argument '--help' (try --help)\n"},
+    {{"-h"}, 0, {"Usage: zorbis-lab"}, nullptr},
+    {{"-V"}, 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
+    {{"--", "--help"}, 2, {}, "unexpected argument '--help' (try --help)\n"},
     // Control bytes in an argument never reach the terminal: an OSC that
     // would set its title, CSI as one byte and as UTF-8.
-    {"'\033]0;pwned\007'", 2, {}, "unexpected argument '\\033]0;pwned\\a' (try --help)\n"},
-    {"--ticks '\2332J'", 2, {}, "not '\\2332J' (try --help)\n"},
-    {"--ticks '\302\2332J'", 2, {}, "not '\\302\\2332J' (try --help)\n"},
-    {"--ticks '\303\251'", 2, {}, "not '\303\251' (try --help)\n"},
-    {"--help", 0, {"Usage: zorbis-lab", "--ticks", "ESCDELAY", "NO_COLOR", "CGASNOWCHK"}, nullptr},
-    {"--ticks 12 --help", 0, {"Usage: zorbis-lab"}, nullptr},
-    {"--version", 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
-    {"--bogus", 2, {}, "zorbis-lab: unknown option '--bogus' (try --help)\n"},
-    {"--ticks 1573040", 2, {}, ", not '1573040' (try --help)\n"},
-    {"--ticks", 2, {}, "--ticks needs a tick count (try --help)\n"},
-    {"--help=1", 2, {}, "takes no value (try --help)\n"},
+    {{"\033]0;pwned\007"}, 2, {}, "unexpected argument '\\033]0;pwned\\a' (try --help)\n"},
+    {{"--ticks", "\2332J"}, 2, {}, "not '\\2332J' (try --help)\n"},
+    {{"--ticks", "\302\2332J"}, 2, {}, "not '\\302\\2332J' (try --help)\n"},
+    {{"--ticks", "\303\251"}, 2, {}, "not '\303\251' (try --help)\n"},
+    {{"--help"},
+     0,
+     {"Usage: zorbis-lab", "--ticks", "ESCDELAY", "NO_COLOR", "CGASNOWCHK"},
+     nullptr},
+    {{"--ticks", "12", "--help"}, 0, {"Usage: zorbis-lab"}, nullptr},
+    {{"--version"}, 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
+    {{"--bogus"}, 2, {}, "zorbis-lab: unknown option '--bogus' (try --help)\n"},
+    {{"--ticks", "1573040"}, 2, {}, ", not '1573040' (try --help)\n"},
+    {{"--ticks"}, 2, {}, "--ticks needs a tick count (try --help)\n"},
+    {{"--help=1"}, 2, {}, "takes no value (try --help)\n"},
 };
+
+std::string Shown(const std::vector<std::string>& arguments) {
+  std::string shown;
+  for (const std::string& argument : arguments) {
+    shown += (shown.empty() ? "" : " ") + argument;
+  }
+  return shown;
+}
 
 TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {
   for (const CommandCase& c : kCommandCases) {
-    SCOPED_TRACE(c.arguments);
+    SCOPED_TRACE(Shown(c.arguments));
     const Outcome outcome = RunProgram(c.arguments);
     EXPECT_EQ(outcome.status, c.status);
     if (c.outIs != nullptr) {
@@ -102,7 +121,7 @@ TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {
 }
 
 struct ClosedCase {
-  const char* arguments;
+  std::vector<std::string> arguments;
   const char* redirections;
   int status;
   const char* outHolds;  // nullptr: standard output stays empty
@@ -113,19 +132,19 @@ struct ClosedCase {
 // standard error is open to take one; with standard input closed the program
 // would otherwise wait on a descriptor of its own for ever.
 const ClosedCase kClosedCases[] = {
-    {"", "<&-", 1, nullptr, "zorbis-lab: standard input is closed\n"},
-    {"--ticks 5", "<&- >/dev/null", 1, nullptr, "zorbis-lab: standard input is closed\n"},
-    {"", ">&-", 1, nullptr, "zorbis-lab: standard output is closed\n"},
-    {"--help", ">&-", 1, nullptr, "zorbis-lab: standard output is closed\n"},
-    {"--help", "<&-", 0, "Usage: zorbis-lab", ""},
-    {"--help", "2>&-", 0, "Usage: zorbis-lab", ""},
-    {"--bogus", "2>&-", 2, nullptr, ""},
-    {"", "<&- 2>&-", 1, nullptr, ""},
+    {{}, "<&-", 1, nullptr, "zorbis-lab: standard input is closed\n"},
+    {{"--ticks", "5"}, "<&- >/dev/null", 1, nullptr, "zorbis-lab: standard input is closed\n"},
+    {{}, ">&-", 1, nullptr, "zorbis-lab: standard output is closed\n"},
+    {{"--help"}, ">&-", 1, nullptr, "zorbis-lab: standard output is closed\n"},
+    {{"--help"}, "<&-", 0, "Usage: zorbis-lab", ""},
+    {{"--help"}, "2>&-", 0, "Usage: zorbis-lab", ""},
+    {{"--bogus"}, "2>&-", 2, nullptr, ""},
+    {{}, "<&- 2>&-", 1, nullptr, ""},
 };
 
 TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
   for (const ClosedCase& c : kClosedCases) {
-    SCOPED_TRACE(std::string(c.arguments) + " " + c.redirections);
+    SCOPED_TRACE(Shown(c.arguments) + " " + c.redirections);
     const Outcome outcome = RunProgram(c.arguments, c.redirections);
     EXPECT_EQ(outcome.status, c.status);
     if (c.outHolds == nullptr) {
@@ -138,3 +157,4 @@ TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
 }
 
 }  // namespace
+}  // namespace zl::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 struct ParseCase {
@@ -124,4 +124,4 @@ TEST(ProgramOptionsTest, VersionIsTheProjectVersion) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

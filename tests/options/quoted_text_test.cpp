@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // Selects `name` for this thread's LC_CTYPE while it lives.
@@ -76,4 +76,4 @@ TEST(QuotedTextTest, EscapesWhatTheLocaleCannotPrint) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

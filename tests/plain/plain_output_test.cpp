@@ -10,7 +10,7 @@
 
 #include "plain/plain_program.hpp"
 
-namespace zl::plain {
+namespace zl::test {
 namespace {
 
 // At this tick count the whole session's first three answers of Zorbi are 8,
@@ -256,4 +256,4 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 }  // namespace
-}  // namespace zl::plain
+}  // namespace zl::test

@@ -1,120 +1,47 @@
 #include "plain/plain_program.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+#include "support/pseudo_terminal.hpp"
+#include "support/utf8.hpp"
 
-namespace zl::plain {
+namespace zl::test {
 namespace {
 
 // Only a guard against a program that hangs, so that the test fails instead
 // of waiting for ever; no result depends on it.
-constexpr int kStuckMs = 30'000;
+constexpr std::chrono::seconds kStuck{30};
 
 constexpr std::string_view kSeparator = "\f\n";
 
-// The test's environment without TERM, and with `extra` added.
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> variables;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "TERM=", 5) != 0) {
-      variables.emplace_back(*entry);
-    }
-  }
-  variables.insert(variables.end(), extra.begin(), extra.end());
-  return variables;
+// The program with the test's environment, less TERM (or with TERM=dumb).
+support::Subprocess::Options Program(const std::vector<std::string>& arguments,
+                                     std::optional<std::string> term = std::nullopt) {
+  support::Subprocess::Options options{.argv = {ZORBIS_LAB_BINARY},
+                                       .environment = {{"TERM", std::move(term)}}};
+  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+  return options;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& text : strings) {
-    pointers.push_back(text.data());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
+support::Subprocess::Options OnPipes(const RunningProgram::Options& options) {
+  // Writing to a program that has ended must fail, not end the test.
+  ::signal(SIGPIPE, SIG_IGN);
+  support::Subprocess::Options program = Program(options.arguments);
+  program.input =
+      options.inputFile ? support::Stream::File(*options.inputFile) : support::Stream::Pipe();
+  program.output = support::Stream::Pipe();
+  program.errors = support::Stream::Pipe();
+  return program;
 }
 
-// In the child: the program, or exit status 127.
-[[noreturn]] void Exec(const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& extraEnvironment) {
-  std::vector<std::string> argv{ZORBIS_LAB_BINARY};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> envp = ChildEnvironment(extraEnvironment);
-  // The test ignores SIGPIPE; the program must start with the default.
-  ::signal(SIGPIPE, SIG_DFL);
-  ::execve(argv[0].c_str(), Pointers(argv).data(), Pointers(envp).data());
-  ::_exit(127);
-}
-
-void MakePipe(std::array<int, 2>& ends) {
-  if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
-  }
-}
-
-int Reap(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      return -1;
-    }
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-void CloseFd(int& fd) {
-  if (fd >= 0) {
-    ::close(fd);
-    fd = -1;
-  }
-}
-
-// Appends what one read gives; false at the end (or an error, which a pty
-// master reports once the other side is closed).
-bool ReadSome(int fd, std::string& into) {
-  std::array<char, 4096> buffer{};
-  ssize_t got;
-  do {
-    got = ::read(fd, buffer.data(), buffer.size());
-  } while (got < 0 && errno == EINTR);
-  if (got <= 0) {
-    return false;
-  }
-  into.append(buffer.data(), static_cast<std::size_t>(got));
-  return true;
-}
-
-// UTF-8 characters in `row`, or nullopt if it is not well-formed UTF-8.
-std::optional<std::size_t> CharacterCount(std::string_view row) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < row.size(); ++count) {
-    const auto lead = static_cast<unsigned char>(row[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + length > row.size()) {
-      return std::nullopt;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(row[i + k]) & 0xC0) != 0x80) {
-        return std::nullopt;
-      }
-    }
-    i += length;
-  }
-  return count;
+int Code(support::Subprocess& program) {
+  const std::optional<support::ExitStatus> exit = program.Reap(support::After(kStuck));
+  return exit ? exit->Code() : program.Kill().Code();
 }
 
 std::string Shown(std::string_view frame) {
@@ -127,118 +54,34 @@ std::string Shown(std::string_view frame) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(const Options& options) {
-  // Writing to a program that has ended must fail, not end the test.
-  ::signal(SIGPIPE, SIG_IGN);
-  std::array<int, 2> in{-1, -1};
-  std::array<int, 2> out{-1, -1};
-  std::array<int, 2> err{-1, -1};
-  int file = -1;
-  if (options.inputFile) {
-    file = ::open(options.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-      throw std::runtime_error("cannot open " + *options.inputFile);
-    }
-  } else {
-    MakePipe(in);
-  }
-  MakePipe(out);
-  MakePipe(err);
-  pid_ = ::fork();
-  if (pid_ < 0) {
-    throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  }
-  if (pid_ == 0) {
-    ::dup2(file >= 0 ? file : in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(err[1], STDERR_FILENO);
-    Exec(options.arguments, {});
-  }
-  for (int fd : {file, in[0], out[1], err[1]}) {
-    if (fd >= 0) {
-      ::close(fd);
-    }
-  }
-  input_ = in[1];
-  output_ = out[0];
-  errors_ = err[0];
-}
-
-RunningProgram::~RunningProgram() {
-  CloseInput();
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    Reap(pid_);
-  }
-  CloseFd(output_);
-  CloseFd(errors_);
-}
-
-void RunningProgram::CloseInput() {
-  CloseFd(input_);
-}
-
-bool RunningProgram::Pump(std::string_view* toWrite) {
-  std::array<pollfd, 3> fds{pollfd{output_, POLLIN, 0}, pollfd{errors_, POLLIN, 0},
-                            pollfd{toWrite != nullptr ? input_ : -1, POLLOUT, 0}};
-  const int ready = ::poll(fds.data(), fds.size(), kStuckMs);
-  if (ready == 0) {
-    return false;
-  }
-  if (ready < 0) {
-    return errno == EINTR;
-  }
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 &&
-      !ReadSome(output_, finished_.output)) {
-    CloseFd(output_);
-  }
-  if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 &&
-      !ReadSome(errors_, finished_.errors)) {
-    CloseFd(errors_);
-  }
-  if (toWrite != nullptr && fds[2].revents != 0) {
-    const ssize_t wrote = ::write(input_, toWrite->data(), toWrite->size());
-    if (wrote > 0) {
-      toWrite->remove_prefix(static_cast<std::size_t>(wrote));
-    } else if (wrote < 0 && errno != EINTR && errno != EAGAIN) {
-      toWrite->remove_prefix(toWrite->size());  // the program has stopped reading
-    }
-  }
-  return true;
-}
+RunningProgram::RunningProgram(const Options& options) : program_(OnPipes(options)) {}
 
 void RunningProgram::Type(std::string_view bytes) {
-  while (!bytes.empty() && input_ >= 0) {
-    if (!Pump(&bytes)) {
-      ADD_FAILURE() << "the program took no input for " << kStuckMs << " ms";
-      return;
-    }
+  if (program_.input() < 0) {
+    return;
+  }
+  const support::IoResult wrote = support::WriteAll(program_.input(), bytes, support::After(kStuck),
+                                                    {&program_.output(), &program_.errors()});
+  if (wrote == support::IoResult::kTimedOut || wrote == support::IoResult::kFailed) {
+    ADD_FAILURE() << "the program took no input for " << kStuck.count() << " s";
   }
 }
 
 bool RunningProgram::WaitForFrames(std::size_t count) {
-  while (CompleteFrames(finished_.output) < count) {
-    if (output_ < 0 || !Pump(nullptr)) {
-      return false;
-    }
-  }
-  return true;
+  return support::ReadUntil(
+             {&program_.output(), &program_.errors()},
+             [&] { return CompleteFrames(program_.output().bytes) >= count; },
+             support::After(kStuck)) == support::IoResult::kDone;
 }
 
 Finished RunningProgram::Finish() {
-  CloseInput();
-  while (output_ >= 0 || errors_ >= 0) {
-    if (!Pump(nullptr)) {
-      ADD_FAILURE() << "the program did not end within " << kStuckMs << " ms of its input's end";
-      ::kill(pid_, SIGKILL);
-      break;
-    }
+  program_.CloseInput();
+  if (support::ReadToEnd({&program_.output(), &program_.errors()}, support::After(kStuck)) !=
+      support::IoResult::kDone) {
+    ADD_FAILURE() << "the program did not end within " << kStuck.count() << " s of its input's end";
+    program_.Kill();
   }
-  CloseFd(output_);
-  CloseFd(errors_);
-  finished_.exitStatus = Reap(pid_);
-  pid_ = -1;
-  return finished_;
+  return {program_.output().bytes, program_.errors().bytes, Code(program_)};
 }
 
 Finished RunWithInput(const std::vector<std::string>& arguments, std::string_view input) {
@@ -248,57 +91,37 @@ Finished RunWithInput(const std::vector<std::string>& arguments, std::string_vie
 }
 
 Finished RunOnDumbTerminal(const std::vector<std::string>& arguments, std::string_view keys) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) {
-    throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
-  }
-  if (pid == 0) {
-    Exec(arguments, {"TERM=dumb"});
-  }
-  Finished finished;
+  support::PseudoTerminal terminal(25, 80);
+  support::Subprocess::Options options = Program(arguments, "dumb");
+  options.input = options.output = options.errors = support::Stream::Terminal();
+  options.terminal = &terminal;
+  support::Subprocess program(options);
+  terminal.CloseSlave();
+  support::Received output{.fd = terminal.master()};
   // Typed before the program has taken the terminal into raw mode, the keys
   // would go through the line discipline; its first frame comes after that.
-  bool open = true;
-  pollfd ready{master, POLLIN, 0};
-  while (open && CompleteFrames(finished.output) < 1) {
-    open = ::poll(&ready, 1, kStuckMs) > 0 && ReadSome(master, finished.output);
+  const support::Deadline deadline = support::After(kStuck);
+  support::ReadUntil(
+      output, [](const std::string& all) { return CompleteFrames(all) >= 1; }, deadline);
+  // Keep the program's output moving meanwhile, or it could block before
+  // reading.
+  const support::IoResult typed = support::WriteAll(terminal.master(), keys, deadline, {&output});
+  if (typed == support::IoResult::kTimedOut || typed == support::IoResult::kFailed) {
+    ADD_FAILURE() << "the program on the terminal took no keys for " << kStuck.count() << " s";
   }
-  std::string_view rest = keys;
-  while (open && !rest.empty()) {
-    const ssize_t wrote = ::write(master, rest.data(), rest.size());
-    if (wrote <= 0) {
-      break;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(wrote));
-    // Keep the program's output moving, or it could block before reading.
-    while (::poll(&ready, 1, 0) > 0 && (open = ReadSome(master, finished.output))) {
-    }
+  if (support::ReadToEnd({&output}, deadline) != support::IoResult::kDone) {
+    ADD_FAILURE() << "the program on the terminal did not end within " << kStuck.count() << " s";
+    program.Kill();
   }
-  while (open) {
-    if (::poll(&ready, 1, kStuckMs) <= 0) {
-      ADD_FAILURE() << "the program on the terminal did not end within " << kStuckMs << " ms";
-      ::kill(pid, SIGKILL);
-      break;
-    }
-    open = ReadSome(master, finished.output);
-  }
-  ::close(master);
-  finished.exitStatus = Reap(pid);
+  Finished finished{.exitStatus = Code(program)};
   // The terminal itself ends each line with CR LF (its output processing,
   // which the program leaves on so that plain text starts every row at the
   // left); the program wrote bare line feeds.
-  std::string written;
-  for (std::size_t i = 0; i < finished.output.size(); ++i) {
-    if (!(finished.output[i] == '\r' && i + 1 < finished.output.size() &&
-          finished.output[i + 1] == '\n')) {
-      written += finished.output[i];
+  for (std::size_t i = 0; i < output.bytes.size(); ++i) {
+    if (!(output.bytes[i] == '\r' && i + 1 < output.bytes.size() && output.bytes[i + 1] == '\n')) {
+      finished.output += output.bytes[i];
     }
   }
-  finished.output = written;
   return finished;
 }
 
@@ -357,7 +180,7 @@ std::string FrameRow(std::string_view frame, int row) {
                << "frame " << f + 1 << " ends before the end of row " << row;
       }
       const std::string_view text = rest.substr(0, end);
-      const std::optional<std::size_t> characters = CharacterCount(text);
+      const std::optional<std::size_t> characters = support::Utf8Characters(text);
       if (!characters || *characters > 80 || (!text.empty() && text.back() == ' ')) {
         return ::testing::AssertionFailure()
                << "frame " << f + 1 << ", row " << row << " is not a trimmed row of at most 80 "
@@ -407,4 +230,4 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-}  // namespace zl::plain
+}  // namespace zl::test

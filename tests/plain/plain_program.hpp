@@ -6,22 +6,23 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/types.h>
-
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace zl::plain {
+#include "support/subprocess.hpp"
+
+namespace zl::test {
 
 // Rows in every frame: the text window.
 inline constexpr int kFrameRows = 24;
 
 struct Finished {
-  std::string output;   // everything written to standard output
-  std::string errors;   // everything written to standard error
-  int exitStatus = -1;  // 128 + the signal when a signal ended it
+  std::string output{};  // everything written to standard output
+  std::string errors{};  // everything written to standard error
+  int exitStatus = -1;   // 128 + the signal when a signal ended it
 };
 
 // One run of the program with pipes for its standard descriptors and TERM
@@ -34,9 +35,6 @@ class RunningProgram {
   };
 
   explicit RunningProgram(const Options& options);
-  ~RunningProgram();
-  RunningProgram(const RunningProgram&) = delete;
-  RunningProgram& operator=(const RunningProgram&) = delete;
 
   // Writes the bytes to the program's standard input, reading its output
   // meanwhile. What it no longer reads (it has ended) is dropped.
@@ -49,15 +47,7 @@ class RunningProgram {
   Finished Finish();
 
  private:
-  // One round of poll; false when nothing came for too long.
-  bool Pump(std::string_view* toWrite);
-  void CloseInput();
-
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  int errors_ = -1;
-  Finished finished_;
+  support::Subprocess program_;
 };
 
 // The whole run with `input` on a pipe as standard input.
@@ -87,4 +77,4 @@ std::string FrameRow(std::string_view frame, int row);
 
 std::string ReadFile(const std::string& path);
 
-}  // namespace zl::plain
+}  // namespace zl::test

@@ -9,7 +9,7 @@
 #include "platform/cp437.hpp"
 #include "support/terminal_emulator.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 using support::TerminalEmulator;
@@ -212,4 +212,4 @@ TEST(FrameRenderer, KeepsATerminalInStepWithRandomOutput) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -17,7 +17,7 @@
 #include "platform/terminal_traits.hpp"
 #include "support/terminal_emulator.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 using support::Colours;
@@ -349,4 +349,4 @@ TEST(FrameTransitions, RandomOutputStaysInStepOnEveryTerminalType) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

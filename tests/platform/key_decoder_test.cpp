@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 using Keys = std::vector<Key>;
@@ -456,9 +456,9 @@ TEST(KeyDecoder, SplitsOfAMixedStreamGiveTheSameKeys) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 TEST(KeyDecoderFromAFile, EveryLineEndIsOneEnter) {
@@ -495,4 +495,4 @@ TEST(KeyDecoderFromAFile, TerminalInputKeepsLineFeedAsACharacter) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -12,7 +12,7 @@
 #include "platform/frame_renderer.hpp"
 #include "platform/raw_mode.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // Each test runs what would end or disturb the test program in a child
@@ -122,4 +122,4 @@ TEST_F(CrashRestore, NothingHappensOnceDisarmed) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

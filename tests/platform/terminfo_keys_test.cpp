@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/key_decoder.hpp"
+#include "support/subprocess.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // Turns a terminfo string value into the bytes it stands for.
@@ -59,18 +62,20 @@ std::string Unescape(const std::string& value) {
   return bytes;
 }
 
-// The key capabilities of `terminal`: name and bytes. Empty when the
-// description (or infocmp) is not there.
+// The key capabilities of `terminal`: name and bytes, as infocmp lists them.
 std::vector<std::pair<std::string, std::string>> KeyCapabilities(const std::string& terminal) {
+  support::Subprocess infocmp({.argv = {"infocmp", "-1", terminal},
+                               .input = support::Stream::File("/dev/null"),
+                               .output = support::Stream::Pipe(),
+                               .errors = support::Stream::Pipe()});
+  const support::Deadline deadline = support::After(std::chrono::seconds(10));
+  support::ReadToEnd({&infocmp.output(), &infocmp.errors()}, deadline);
+  const std::optional<support::ExitStatus> exit = infocmp.Reap(deadline);
+  EXPECT_TRUE(exit && exit->ExitedWith(0))
+      << "infocmp -1 " << terminal << ": " << infocmp.errors().bytes;
   std::vector<std::pair<std::string, std::string>> keys;
-  const std::string command = "infocmp -1 " + terminal + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return keys;
-  }
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string text(line);
+  std::istringstream lines(infocmp.output().bytes);
+  for (std::string text; std::getline(lines, text);) {
     const auto start = text.find_first_not_of('\t');
     const auto equals = text.find('=');
     if (start == std::string::npos || equals == std::string::npos || text[start] != 'k') {
@@ -80,7 +85,6 @@ std::vector<std::pair<std::string, std::string>> KeyCapabilities(const std::stri
     value.erase(value.find_last_of(','));
     keys.emplace_back(text.substr(start, equals - start), Unescape(value));
   }
-  ::pclose(pipe);
   return keys;
 }
 
@@ -114,9 +118,6 @@ class TerminfoKeys : public testing::TestWithParam<const char*> {};
 
 TEST_P(TerminfoKeys, EveryKeyIsOneKeyAndTheEditingKeysAreKnown) {
   const auto capabilities = KeyCapabilities(GetParam());
-  if (capabilities.empty()) {
-    GTEST_SKIP() << "no terminal description for " << GetParam();
-  }
   int checked = 0;
   for (const auto& [name, bytes] : capabilities) {
     if (bytes.empty() || (bytes[0] != '\x1b' && name != "kbs") || name == "kmous") {
@@ -151,4 +152,4 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminfoKeys,
                          });
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace zl::test {
 namespace {
 
 struct TimeOfDayCase {
@@ -53,3 +54,4 @@ TEST(TickClock, ReadsATickOfTheDay) {
 }
 
 }  // namespace
+}  // namespace zl::test

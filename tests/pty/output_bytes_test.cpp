@@ -8,7 +8,7 @@
 #include "pty/pty_session.hpp"
 #include "support/terminal_emulator.hpp"
 
-namespace zl::pty {
+namespace zl::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -26,6 +26,9 @@ std::string Faults(const support::TerminalEmulator& terminal) {
   std::string all;
   for (const std::string& fault : terminal.faults()) {
     all += fault + "\n";
+  }
+  if (!terminal.betweenSequences()) {
+    all += "the output ends inside a sequence\n";
   }
   return all;
 }
@@ -151,4 +154,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StartUpRefusal,
                          testing::Values(TooSmall{25, 39}, TooSmall{23, 80}, TooSmall{10, 20}));
 
 }  // namespace
-}  // namespace zl::pty
+}  // namespace zl::test

@@ -1,128 +1,66 @@
 #include "pty/pty_session.hpp"
 
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
 
-namespace zl::pty {
+namespace zl::test {
+namespace {
 
-PtySession::PtySession(const Launch& launch) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(launch.rows);
-  size.ws_col = static_cast<unsigned short>(launch.columns);
-  std::vector<std::string> argv{ZORBIS_LAB_BINARY};
-  argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
-  std::map<std::string, std::string> environment{{"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}};
+support::Subprocess::Options Options(const Launch& launch, support::PseudoTerminal& terminal) {
+  support::Subprocess::Options options{
+      .argv = {ZORBIS_LAB_BINARY},
+      .inheritEnvironment = false,
+      .environment = {{"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}},
+      .input = support::Stream::Terminal(),
+      .output = support::Stream::Terminal(),
+      .errors = support::Stream::Terminal(),
+      .terminal = &terminal,
+  };
+  options.argv.insert(options.argv.end(), launch.arguments.begin(), launch.arguments.end());
   for (const auto& [name, value] : launch.environment) {
-    environment[name] = value;
+    options.environment[name] = value;
   }
-  // Everything the child needs is prepared before fork: after it, only
-  // async-signal-safe calls.
-  std::vector<std::string> envStrings;
-  for (const auto& [name, value] : environment) {
-    envStrings.push_back(name + "=" + value);
+  support::Stream* const standard[] = {&options.input, &options.output, &options.errors};
+  for (const int fd : launch.closedDescriptors) {
+    *standard[fd] = support::Stream::Closed();
   }
-  std::vector<char*> args;
-  for (std::string& a : argv) {
-    args.push_back(a.data());
-  }
-  args.push_back(nullptr);
-  std::vector<char*> env;
-  for (std::string& e : envStrings) {
-    env.push_back(e.data());
-  }
-  env.push_back(nullptr);
-
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) {
-    throw std::runtime_error("forkpty failed");
-  }
-  if (pid_ == 0) {
-    for (const int fd : launch.closedDescriptors) {
-      ::close(fd);
-    }
-    ::execve(args[0], args.data(), env.data());
-    ::_exit(127);
-  }
+  return options;
 }
 
-PtySession::~PtySession() {
-  if (!reaped_ && pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  if (master_ >= 0) {
-    ::close(master_);
-  }
+}  // namespace
+
+PtySession::PtySession(const Launch& launch)
+    : terminal_(launch.rows, launch.columns), program_(Options(launch, terminal_)) {
+  terminal_.CloseSlave();
+  output_.fd = terminal_.master();
 }
 
 void PtySession::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(master_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      throw std::runtime_error("writing to the pty failed");
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-void PtySession::Drain(int timeoutMs) {
-  pollfd ready{master_, POLLIN, 0};
-  if (::poll(&ready, 1, timeoutMs) <= 0) {
-    return;
-  }
-  char buffer[4096];
-  const ssize_t got = ::read(master_, buffer, sizeof buffer);
-  if (got > 0) {
-    output_.append(buffer, static_cast<std::size_t>(got));
+  if (support::WriteAll(terminal_.master(), bytes, support::After(std::chrono::seconds(10)),
+                        {&output_}) != support::IoResult::kDone) {
+    throw std::runtime_error("writing to the pty failed");
   }
 }
 
 bool PtySession::ReadUntil(const std::function<bool(const std::string&)>& done,
                            std::chrono::milliseconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!done(output_)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      return false;
-    }
-    Drain(static_cast<int>(left.count()));
-  }
-  return true;
+  return support::ReadUntil(output_, done, support::After(deadline)) == support::IoResult::kDone;
 }
 
 bool PtySession::ReadUntilContains(std::string_view text, std::chrono::milliseconds deadline) {
-  const std::size_t from = output_.size();
+  const std::size_t from = output_.bytes.size();
   return ReadUntil(
       [&](const std::string& all) { return all.find(text, from) != std::string::npos; }, deadline);
 }
 
 std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  for (;;) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      reaped_ = true;
-      Drain(0);
-      return status;
-    }
-    if (std::chrono::steady_clock::now() >= end) {
-      return std::nullopt;
-    }
-    // Reading also keeps the pty from filling up while the program ends.
-    Drain(10);
+  // Reading also keeps the pty from filling up while the program ends.
+  const support::Deadline end = support::After(deadline);
+  support::ReadToEnd({&output_}, end);
+  const std::optional<support::ExitStatus> exit = program_.Reap(end);
+  if (!exit) {
+    return std::nullopt;
   }
+  return exit->status;
 }
 
-}  // namespace zl::pty
+}  // namespace zl::test

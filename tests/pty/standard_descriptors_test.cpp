@@ -10,7 +10,7 @@
 
 #include "pty/pty_session.hpp"
 
-namespace zl::pty {
+namespace zl::test {
 namespace {
 
 std::string DescriptorTarget(pid_t pid, int fd) {
@@ -44,4 +44,4 @@ TEST(ClosedStandardError, ARefusalStillEndsWithOneAndLeavesTheTerminalAlone) {
 }
 
 }  // namespace
-}  // namespace zl::pty
+}  // namespace zl::test

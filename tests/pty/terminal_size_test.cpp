@@ -11,7 +11,7 @@
 
 #include "pty/pty_session.hpp"
 
-namespace zl::pty {
+namespace zl::test {
 namespace {
 
 struct SizeCase {
@@ -54,4 +54,4 @@ TEST(TerminalSizeFallback, TakesLinesAndColumnsThenTwentyFourByEighty) {
 }
 
 }  // namespace
-}  // namespace zl::pty
+}  // namespace zl::test

@@ -6,7 +6,7 @@
 #include "session/program_positions.hpp"
 #include "session_fixture.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 // A draw the test wants next: from 1 to n, the value.
@@ -102,7 +102,7 @@ struct EndWordCase {
 class EndWord : public SessionTest, public testing::WithParamInterface<EndWordCase> {};
 
 TEST_P(EndWord, EndsEitherChatOnlyWhenTheItemIsExactlyEnd) {
-  for (const StepFunction chat : {ScientistChat, AssistantsChat}) {
+  for (const auto chat : {ScientistChat, AssistantsChat}) {
     const std::uint32_t seed = SeedFor({{9, 1}, {5, 2}, {9, 1}, {9, 2}});
     random.Reseed(seed);
     Type(std::string("end\r") + GetParam().question + "\r");
@@ -239,4 +239,4 @@ TEST_F(AssistantsTurn, EndWordAtAPauseDoesNotEndTheChat) {
 }
 
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

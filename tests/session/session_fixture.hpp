@@ -11,7 +11,7 @@
 #include "platform/memory_device.hpp"
 #include "session/session.hpp"
 
-namespace zl {
+namespace zl::test {
 
 // A session on the in-memory platform: type a script, run steps, look at
 // the screen and the variables.
@@ -28,4 +28,4 @@ class SessionTest : public testing::Test {
   Session session{screen, input, device, random};
 };
 
-}  // namespace zl
+}  // namespace zl::test

@@ -6,7 +6,7 @@
 #include "session/steps.hpp"
 #include "session_fixture.hpp"
 
-namespace zl {
+namespace zl::test {
 namespace {
 
 const std::string kTitleBannerScreen =
@@ -167,20 +167,5 @@ TEST_F(SessionTest, ErrorLineOnTheLastRowScrollsToKeepAnEmptyRowAbove) {
   EXPECT_EQ(Row(24), "Error 6 at pgm-ctr: 1284");
 }
 
-// Every step returns the next; the loop runs until the end, however long.
-TEST_F(SessionTest, StepsRunInOneLoopUntilChoiceThree) {
-  std::string typed = std::string(8, '\r');
-  for (int i = 0; i < 2000; ++i) {
-    typed += "4\r\r";
-  }
-  Type(typed + "3\r");
-  const StepTable steps{TitleScreen, MainMenu, nullptr, nullptr};
-  RunSteps(session, steps);
-  EXPECT_EQ(device.KeysLeft(), 0u);
-  EXPECT_EQ(Row(3), "? 3");
-  EXPECT_EQ(screen.cursorRow(), 4);
-  EXPECT_EQ(screen.cursorColumn(), 1);
-}
-
 }  // namespace
-}  // namespace zl
+}  // namespace zl::test

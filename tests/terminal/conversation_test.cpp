@@ -11,7 +11,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 // The draws, from 1 to each of `ranges` in turn, that the program makes when
@@ -142,4 +142,4 @@ TEST_F(AssistantsChatTest, NameSlipsOfAAndBThenABreakOffToTheMenu) {
 }
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

@@ -14,7 +14,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 // What the pane's shell prints once the program has ended.
@@ -195,4 +195,4 @@ TEST_F(SuspendTest, StopsWithTheTerminalHandedBackAndRepaintsAllWhenContinued) {
 }
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

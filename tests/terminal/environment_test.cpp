@@ -9,7 +9,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 Launch WithEnvironment(std::string variable) {
@@ -90,4 +90,4 @@ TEST_F(DumbTerminalTest, WritesPlainFramesAndEndsOnChoiceThree) {
 }
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

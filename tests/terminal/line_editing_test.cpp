@@ -9,7 +9,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 // Bytes sent, and the banner's pause row and cursor column after them.
@@ -98,4 +98,4 @@ TEST_F(LineWrapTest, TypingPastTheLastColumnGoesOnBelowAndBackspaceComesBack) {
 }
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

@@ -9,7 +9,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 struct MenuLine {
@@ -100,4 +100,4 @@ INSTANTIATE_TEST_SUITE_P(TooLargeForSingle, OverflowTest,
                          CaseName{});
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

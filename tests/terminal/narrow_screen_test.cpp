@@ -8,7 +8,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 constexpr int kWidth = 40;
@@ -43,4 +43,4 @@ TEST_F(NarrowScreenTest, DrawsTheBannerAndTheDisclaimerInFortyColumns) {
 }
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

@@ -4,7 +4,7 @@
 #error "ZORBIS_LAB_BINARY must name the program under test"
 #endif
 
-namespace zl::e2e {
+namespace zl::test {
 
 std::string At(int column, std::string_view text) {
   return std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text);
@@ -118,4 +118,4 @@ void ProgramTest::Start(const Launch& launch, PaneSize size) {
   return GoToMenu(terminal());
 }
 
-}  // namespace zl::e2e
+}  // namespace zl::test

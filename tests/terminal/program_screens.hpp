@@ -14,7 +14,7 @@
 
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 
 inline constexpr std::array<std::string_view, 5> kDisclaimer = {
     "The character Zorbi is the property of Starlight Comics Inc.",
@@ -81,4 +81,4 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<TmuxSession> terminal_;
 };
 
-}  // namespace zl::e2e
+}  // namespace zl::test

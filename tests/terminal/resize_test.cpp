@@ -10,7 +10,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 // `screen` as a terminal of `size` shows it: the rows and columns beyond it
@@ -80,4 +80,4 @@ TEST_F(ResizeTest, FortyColumnsChosenAtTheStartStayWhenTheTerminalWidens) {
 }
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

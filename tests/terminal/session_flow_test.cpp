@@ -9,7 +9,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 using SessionFlowTest = ProgramTest;
@@ -68,4 +68,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, PauseTest,
                          CaseName{});
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

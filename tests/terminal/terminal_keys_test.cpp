@@ -9,7 +9,7 @@
 #include "terminal/program_screens.hpp"
 #include "terminal/tmux_session.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 // Bytes from `infocmp -1 <name>`: kbs, kf1 and khome.
@@ -70,4 +70,4 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKeysTest,
                          CaseName{});
 
 }  // namespace
-}  // namespace zl::e2e
+}  // namespace zl::test

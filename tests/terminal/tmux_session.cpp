@@ -1,15 +1,11 @@
 #include "terminal/tmux_session.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -22,9 +18,11 @@
 #include <system_error>
 #include <thread>
 
-extern char** environ;
+#include "support/io.hpp"
+#include "support/subprocess.hpp"
+#include "support/utf8.hpp"
 
-namespace zl::e2e {
+namespace zl::test {
 namespace {
 
 constexpr std::string_view kSessionName = "zl";
@@ -108,94 +106,31 @@ struct ProcessResult {
   std::string err;
 };
 
+// Only a guard against a tmux command that hangs, so that the test fails
+// instead of waiting for ever.
+constexpr std::chrono::seconds kCommandStuck{30};
+
 // Runs argv[0] from PATH with these arguments, no shell in between, and
 // collects what it writes.
 ProcessResult Run(const std::vector<std::string>& argv) {
-  ProcessResult result;
-  std::array<int, 2> outPipe{};
-  std::array<int, 2> errPipe{};
-  if (::pipe2(outPipe.data(), O_CLOEXEC) != 0) {
-    result.err = std::strerror(errno);
-    return result;
-  }
-  if (::pipe2(errPipe.data(), O_CLOEXEC) != 0) {
-    result.err = std::strerror(errno);
-    ::close(outPipe[0]);
-    ::close(outPipe[1]);
-    return result;
-  }
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-
-  std::vector<char*> arguments;
-  for (const std::string& argument : argv) {
-    arguments.push_back(const_cast<char*>(argument.c_str()));
-  }
-  arguments.push_back(nullptr);
   // A test run from inside tmux must not make these tmux commands think they
   // are nested in the developer's session.
-  std::vector<char*> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view variable = *entry;
-    if (!variable.starts_with("TMUX=") && !variable.starts_with("TMUX_PANE=")) {
-      environment.push_back(*entry);
-    }
+  support::Subprocess command({.argv = argv,
+                               .environment = {{"TMUX", std::nullopt}, {"TMUX_PANE", std::nullopt}},
+                               .input = support::Stream::File("/dev/null"),
+                               .output = support::Stream::Pipe(),
+                               .errors = support::Stream::Pipe()});
+  const support::Deadline deadline = support::After(kCommandStuck);
+  ProcessResult result;
+  if (support::ReadToEnd({&command.output(), &command.errors()}, deadline) !=
+      support::IoResult::kDone) {
+    result.err =
+        argv.front() + " did not end within " + std::to_string(kCommandStuck.count()) + " s\n";
   }
-  environment.push_back(nullptr);
-
-  pid_t pid = 0;
-  const int spawned = ::posix_spawnp(&pid, argv.front().c_str(), &actions, nullptr,
-                                     arguments.data(), environment.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(outPipe[1]);
-  ::close(errPipe[1]);
-  if (spawned != 0) {
-    ::close(outPipe[0]);
-    ::close(errPipe[0]);
-    result.err = argv.front() + ": " + std::strerror(spawned);
-    return result;
-  }
-
-  std::array<pollfd, 2> open{pollfd{outPipe[0], POLLIN, 0}, pollfd{errPipe[0], POLLIN, 0}};
-  std::array<std::string*, 2> sinks{&result.out, &result.err};
-  std::array<char, 4096> buffer{};
-  while (open[0].fd >= 0 || open[1].fd >= 0) {
-    if (::poll(open.data(), open.size(), -1) < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      break;
-    }
-    for (std::size_t i = 0; i < open.size(); ++i) {
-      if (open[i].fd < 0 || open[i].revents == 0) {
-        continue;
-      }
-      const ssize_t got = ::read(open[i].fd, buffer.data(), buffer.size());
-      if (got > 0) {
-        sinks[i]->append(buffer.data(), static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
-        ::close(open[i].fd);
-        open[i].fd = -1;
-      }
-    }
-  }
-  for (const pollfd& stream : open) {
-    if (stream.fd >= 0) {
-      ::close(stream.fd);
-    }
-  }
-
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      return result;
-    }
-  }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const std::optional<support::ExitStatus> exit = command.Reap(deadline);
+  result.exitCode = (exit ? *exit : command.Kill()).Code();
+  result.out = command.output().bytes;
+  result.err += command.errors().bytes;
   return result;
 }
 
@@ -239,16 +174,6 @@ void ApplySgr(std::string_view parameters, int& foreground, int& background) {
       }
     }
   }
-}
-
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0xC0) {
-    return 1;
-  }
-  if (lead < 0xE0) {
-    return 2;
-  }
-  return lead < 0xF0 ? 3 : 4;
 }
 
 }  // namespace
@@ -427,19 +352,11 @@ void TmuxSession::WriteToTerminal(std::string_view bytes) const {
   if (fd < 0) {
     throw std::system_error(errno, std::generic_category(), tty);
   }
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category(), tty);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  const support::IoResult wrote = support::WriteAll(fd, bytes, support::After(kTimeout));
   ::close(fd);
+  if (wrote != support::IoResult::kDone) {
+    throw std::runtime_error("writing to " + tty + " failed");
+  }
 }
 
 void TmuxSession::ResetPane() const {
@@ -521,7 +438,9 @@ std::vector<std::vector<StyledCell>> TmuxSession::CaptureWithEscapes() const {
       }
       i = end + 1;
     } else {
-      const std::size_t length = std::min(Utf8Length(byte), out.size() - i);
+      // A byte that starts no character stands alone.
+      const std::size_t length =
+          std::min(std::max<std::size_t>(support::Utf8Length(byte), 1), out.size() - i);
       rows.back().push_back({out.substr(i, length), foreground, background});
       i += length;
     }
@@ -700,7 +619,7 @@ std::string TmuxSession::TerminalSettingsAfter() const {
       // A tmux built with libutempter swaps in utempter's SIGCHLD handler
       // while it removes the pane's utmp entry, which happens as the pty
       // closes, so the shell's SIGCHLD can be lost and the shell never reaped
-      // (tmux issues 311 and 4559). A repeated SIGCHLD makes tmux reap it.
+      // (tmux's GitHub reports 311 and 4559). A repeated SIGCHLD makes tmux reap it.
       if (!server) {
         server = ParseInt(Display("#{pid}"));
       }
@@ -717,4 +636,4 @@ std::string TmuxSession::TerminalSettingsAfter() const {
   }
 }
 
-}  // namespace zl::e2e
+}  // namespace zl::test

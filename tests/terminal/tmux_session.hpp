@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace zl::e2e {
+namespace zl::test {
 
 // A place on the screen, counted from 1 as the program counts (tmux counts
 // from 0).
@@ -171,4 +171,4 @@ class TmuxSession {
   std::string socket_;
 };
 
-}  // namespace zl::e2e
+}  // namespace zl::test

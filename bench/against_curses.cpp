@@ -5,7 +5,8 @@
 // program's FrameRenderer and by ncurses. Every frame of the renderer is
 // checked on the strict terminal emulator: each cell's glyph and colours,
 // and the cursor. Both start on a terminal they have cleared. Bytes are
-// counted as the terminal gets them, a line feed as CR LF. `--record-long-chat FILE` writes the long chat's lines.
+// counted as the terminal gets them, a line feed as CR LF. `--record-long-chat FILE` writes the
+// long chat's lines.
 
 #include <algorithm>
 #include <cstdio>
@@ -67,8 +68,7 @@ std::size_t Mismatches(const zl::support::TerminalEmulator& terminal, const Text
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const zl::support::TerminalCell& cell = terminal.At(row, column);
-      if (cell.glyph != zl::GlyphUtf8(screen.At(row, column).code) ||
-          cell.colours != cellColours) {
+      if (cell.glyph != zl::GlyphUtf8(screen.At(row, column).code) || cell.colours != cellColours) {
         ++wrong;
       }
     }
@@ -146,8 +146,8 @@ bool Report(const std::string& name, const std::vector<TextScreen>& frames) {
   const bool met = ratio <= 0.9 && count.framesOver == 0 && count.faults == 0;
   zl::bench::SummaryRow(
       "2. bytes against ncurses, " + name + " (" + std::to_string(frames.size()) + " frames)",
-      zl::bench::Grouped(count.ours) + " B (" + zl::bench::Fixed(ratio, 3) +
-          " ×); worst frame " + std::to_string(count.worstOurs) + " B",
+      zl::bench::Grouped(count.ours) + " B (" + zl::bench::Fixed(ratio, 3) + " ×); worst frame " +
+          std::to_string(count.worstOurs) + " B",
       zl::bench::Grouped(count.curses) + " B ncurses " + kTerm + "; that frame " +
           std::to_string(count.worstCurses) + " B",
       "≤ 0.9 ×, no frame more, every cell right", zl::bench::YesNo(met));
@@ -181,8 +181,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool right = Report("recorded session", whole);
-  right = Report("long chat", zl::bench::SessionFrames(
-                                  kLongChatTicks, zl::bench::RecordedLines(longChat))) &&
+  right = Report("long chat",
+                 zl::bench::SessionFrames(kLongChatTicks, zl::bench::RecordedLines(longChat))) &&
           right;
   right = Report("stress typist, seed " + std::to_string(kTypistSeed),
                  zl::bench::SessionFrames(0, zl::bench::TypistLines(kTypistSeed, kTypistLines))) &&

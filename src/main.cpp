@@ -19,8 +19,8 @@
 #include "platform/signals.hpp"
 #include "platform/standard_descriptors.hpp"
 #include "platform/terminal_display.hpp"
-#include "platform/terminal_traits.hpp"
 #include "platform/terminal_size.hpp"
+#include "platform/terminal_traits.hpp"
 #include "platform/tick_clock.hpp"
 #include "program/program.hpp"
 

@@ -275,8 +275,7 @@ void TerminalEmulator::Dispatch(char final) {
       }
       return;
     case 'X':
-      if (Has(profile_.eraseCharacters, "ECH") && Parameters(1, 1, values) &&
-          OffMargin("ECH")) {
+      if (Has(profile_.eraseCharacters, "ECH") && Parameters(1, 1, values) && OffMargin("ECH")) {
         Erase(row_, column_, std::min(columns_, column_ + std::max(values[0], 1) - 1));
       }
       return;

@@ -79,8 +79,8 @@ void FramePainter::Paint(const PaintPlan& plan) {
     ScrollWindow(plan.scrollRows);
   }
   for (int row = 1; row <= goal_.rows; ++row) {
-    if (plan.displayEraseAt && static_cast<std::size_t>(*plan.displayEraseAt) <
-                                   CellIndex(row, goal_.width) + 1) {
+    if (plan.displayEraseAt &&
+        static_cast<std::size_t>(*plan.displayEraseAt) < CellIndex(row, goal_.width) + 1) {
       const int column = *plan.displayEraseAt % TextScreen::kMaxWidth + 1;
       PaintRow(row, column - 1);
       EraseToEndOfDisplay(*plan.displayEraseAt);

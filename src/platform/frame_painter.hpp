@@ -43,7 +43,7 @@ struct FrameGoal {
 
 // One way of painting a frame.
 struct PaintPlan {
-  int scrollRows = 0;                // the window scrolled up first
+  int scrollRows = 0;                 // the window scrolled up first
   std::optional<int> displayEraseAt;  // the cell (row-major index) ED erases from
 };
 

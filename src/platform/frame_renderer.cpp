@@ -1,10 +1,10 @@
 #include "platform/frame_renderer.hpp"
 
 #include <algorithm>
-#include <cstring>
-#include <type_traits>
 #include <array>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/cp437.hpp"
@@ -114,8 +114,8 @@ std::optional<int> BlankEndStart(const FrameGoal& goal) {
 bool ChangesFrom(const FrameGoal& goal, const FrameRenderer::Terminal& terminal, int start) {
   const int startRow = start / TextScreen::kMaxWidth + 1;
   for (int row = startRow; row <= goal.rows; ++row) {
-    for (int column = row == startRow ? start % TextScreen::kMaxWidth + 1 : 1;
-         column <= goal.width; ++column) {
+    for (int column = row == startRow ? start % TextScreen::kMaxWidth + 1 : 1; column <= goal.width;
+         ++column) {
       if (terminal.cells[CellIndex(row, column)] != goal.Wanted(row, column)) {
         return true;
       }
@@ -197,8 +197,8 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   const bool gridReachesBottom = terminalRows_ == goal.rows;
   goal.lineErase = goal.eraseExact && (!colour_ || gridReachesRight);
   goal.displayErase = goal.eraseExact && (!colour_ || (gridReachesRight && gridReachesBottom));
-  goal.scroll = goal.rows >= kWindowRows &&
-                (!colour_ || !traits_.backColourErase || gridReachesRight);
+  goal.scroll =
+      goal.rows >= kWindowRows && (!colour_ || !traits_.backColourErase || gridReachesRight);
   if (!screen.cursorHidden()) {
     goal.cursor = ShownCursor(screen);
   }

@@ -24,10 +24,9 @@ using support::Colours;
 using support::TerminalEmulator;
 using support::TerminalProfile;
 
-const char* const kTerms[] = {"xterm",  "xterm-256color", "rxvt-unicode-256color",
-                              "linux",  "screen",         "screen-256color",
-                              "tmux",   "tmux-256color",  "vt100",
-                              "vt220"};
+const char* const kTerms[] = {
+    "xterm",           "xterm-256color", "rxvt-unicode-256color", "linux", "screen",
+    "screen-256color", "tmux",           "tmux-256color",         "vt100", "vt220"};
 
 // A terminal description as infocmp prints it: boolean names, and string
 // capabilities as written there, padding left out.
@@ -134,8 +133,8 @@ class Check {
     }
     EXPECT_TRUE(terminal_.betweenSequences());
     EXPECT_EQ(terminal_.clampedMoves(), 0u) << terminal_.firstClampedMove();
-    const Colours cellColours = setting_.colour ? Colours{.foreground = 37, .background = 40}
-                                                : Colours{};
+    const Colours cellColours =
+        setting_.colour ? Colours{.foreground = 37, .background = 40} : Colours{};
     const int rows = std::min(setting_.rows, TextScreen::kHeight);
     const int width = std::min(setting_.columns, screen.width());
     for (int row = 1; row <= setting_.rows; ++row) {
@@ -144,9 +143,9 @@ class Check {
         const support::TerminalCell& cell = terminal_.At(row, column);
         const std::string_view glyph = grid ? GlyphUtf8(screen.At(row, column).code) : " ";
         if (cell.glyph != glyph || cell.colours != (grid ? cellColours : Colours{})) {
-          ADD_FAILURE() << "row " << row << ", column " << column << ": \"" << cell.glyph
-                        << "\" " << cell.colours.foreground << "/" << cell.colours.background
-                        << ", not \"" << glyph << "\"";
+          ADD_FAILURE() << "row " << row << ", column " << column << ": \"" << cell.glyph << "\" "
+                        << cell.colours.foreground << "/" << cell.colours.background << ", not \""
+                        << glyph << "\"";
           return out;
         }
       }
@@ -184,15 +183,13 @@ struct Transition {
 const Transition kTransitions[] = {
     {"echo of three keys", [](TextScreen& s) { s.WriteChars("? "); },
      [](TextScreen& s) { s.WriteChars("abc"); }},
-    {"one key erased",
-     [](TextScreen& s) { s.WriteChars("? abc"); },
+    {"one key erased", [](TextScreen& s) { s.WriteChars("? abc"); },
      [](TextScreen& s) {
        s.StepCursorBack();
        s.WriteChars(" ");
        s.StepCursorBack();
      }},
-    {"a long line erased",
-     [](TextScreen& s) { s.WriteChars("? " + std::string(150, 'x')); },
+    {"a long line erased", [](TextScreen& s) { s.WriteChars("? " + std::string(150, 'x')); },
      [](TextScreen& s) {
        for (int i = 0; i < 150; ++i) {
          s.StepCursorBack();
@@ -220,20 +217,17 @@ const Transition kTransitions[] = {
        s.ClearScreen();
        s.PrintText("Press any key to continue.");
      }},
-    {"a row's text shortened",
-     [](TextScreen& s) { s.PrintText(std::string(70, 'a') + " tail"); },
+    {"a row's text shortened", [](TextScreen& s) { s.PrintText(std::string(70, 'a') + " tail"); },
      [](TextScreen& s) {
        s.ClearScreen();
        s.PrintText("short");
      }},
-    {"a gap opens in a row",
-     [](TextScreen& s) { s.PrintText(std::string(75, 'g')); },
+    {"a gap opens in a row", [](TextScreen& s) { s.PrintText(std::string(75, 'g')); },
      [](TextScreen& s) {
        s.ClearScreen();
        s.PrintText("g" + std::string(60, ' ') + "g");
      }},
-    {"the last cell of the window and a pending wrap",
-     [](TextScreen& s) { s.PrintText("x"); },
+    {"the last cell of the window and a pending wrap", [](TextScreen& s) { s.PrintText("x"); },
      [](TextScreen& s) {
        s.ClearScreen();
        for (int row = 1; row < TextScreen::kWindowRows; ++row) {
@@ -260,8 +254,8 @@ const Transition kTransitions[] = {
 TEST(FrameTransitions, EveryTerminalTypeShowsEachScreenExactly) {
   for (const char* term : kTerms) {
     for (const bool colour : {true, false}) {
-      for (const auto& [rows, columns] : {std::pair{25, 80}, std::pair{24, 80}, std::pair{30, 100},
-                                         std::pair{25, 60}}) {
+      for (const auto& [rows, columns] :
+           {std::pair{25, 80}, std::pair{24, 80}, std::pair{30, 100}, std::pair{25, 60}}) {
         for (const int width : {80, 40}) {
           for (const Transition& transition : kTransitions) {
             SCOPED_TRACE(std::string(term) + (colour ? " colour " : " no colour ") +

@@ -181,11 +181,12 @@ void FramePainter::PaintRow(int row, int last) {
 
 void FramePainter::PaintCells(int row, int from, int to) {
   const bool eraseCharacters = goal_.traits.eraseCharacters && goal_.eraseExact;
+  int spacesUntil = 0;
   for (int column = from; column <= to; ++column) {
     if (!Dirty(row, column)) {
       continue;
     }
-    if (eraseCharacters && goal_.Wanted(row, column).code == ' ') {
+    if (eraseCharacters && column > spacesUntil && goal_.Wanted(row, column).code == ' ') {
       // A run of blanks: ECH leaves the cursor at its start, spaces take it
       // past the run's last changed cell.
       int end = column;
@@ -222,6 +223,7 @@ void FramePainter::PaintCells(int row, int from, int to) {
         column = end;
         continue;
       }
+      spacesUntil = end;  // drawn: the rest of the run is not weighed again
     }
     PaintGlyph(row, column);
   }

@@ -1,12 +1,12 @@
 // Bytes the renderer sends against ncurses for the same frames: the recorded
 // whole session (tests/plain/golden, --ticks 47130), a long chat that wraps
 // and scrolls (bench/sessions/long_chat.keys) and a random session from the
-// stress typist, each drawn frame by frame on an 80x25 xterm-256color by the
-// program's FrameRenderer and by ncurses. Every frame of the renderer is
-// checked on the strict terminal emulator: each cell's glyph and colours,
-// and the cursor. Both start on a terminal they have cleared. Bytes are
-// counted as the terminal gets them, a line feed as CR LF. `--record-long-chat FILE` writes the
-// long chat's lines.
+// stress typist, each drawn frame by frame on an 80x25 xterm-256color
+// (`--term NAME`: another type) by the program's FrameRenderer and by
+// ncurses. Both start on a terminal they have cleared; bytes are counted as
+// the terminal gets them, a line feed as CR LF. Every frame of the renderer
+// is checked on the strict terminal emulator: each cell's glyph and colours,
+// and the cursor. `--record-long-chat FILE` writes the long chat's lines.
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +30,8 @@ namespace {
 
 using zl::TextScreen;
 
-constexpr const char* kTerm = "xterm-256color";
+// The terminal type drawn on; `--term NAME` picks another.
+std::string term = "xterm-256color";
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 constexpr std::uint32_t kLongChatTicks = 47130;
@@ -87,10 +88,15 @@ std::size_t Mismatches(const zl::support::TerminalEmulator& terminal, const Text
 Count Measure(const std::vector<TextScreen>& frames) {
   Count count;
   zl::FrameRenderer renderer;
-  renderer.SetTraits(zl::TraitsForTerm(kTerm));
+  const zl::TerminalTraits traits = zl::TraitsForTerm(term);
+  renderer.SetTraits(traits);
   renderer.SetVisibleArea(kRows, kColumns);
-  zl::support::TerminalEmulator terminal(kRows, kColumns, "?");
-  zl::bench::CursesScreen curses(kTerm, kRows, kColumns);
+  zl::support::TerminalEmulator terminal(kRows, kColumns, "?",
+                                         {.backColourErase = traits.backColourErase,
+                                          .rowAndColumnMoves = traits.rowAndColumnMoves,
+                                          .eraseCharacters = traits.eraseCharacters,
+                                          .scrollUp = traits.scrollUp});
+  zl::bench::CursesScreen curses(term, kRows, kColumns);
   // Frame 0, a blank screen, sets both terminals up (ncurses sends its
   // start-up sequences with its first refresh) and is not counted.
   TextScreen blank;
@@ -148,7 +154,7 @@ bool Report(const std::string& name, const std::vector<TextScreen>& frames) {
       "2. bytes against ncurses, " + name + " (" + std::to_string(frames.size()) + " frames)",
       zl::bench::Grouped(count.ours) + " B (" + zl::bench::Fixed(ratio, 3) + " ×); worst frame " +
           std::to_string(count.worstOurs) + " B",
-      zl::bench::Grouped(count.curses) + " B ncurses " + kTerm + "; that frame " +
+      zl::bench::Grouped(count.curses) + " B ncurses " + term + "; that frame " +
           std::to_string(count.worstCurses) + " B",
       "≤ 0.9 ×, no frame more, every cell right", zl::bench::YesNo(met));
   return count.faults == 0;
@@ -158,7 +164,9 @@ bool Report(const std::string& name, const std::vector<TextScreen>& frames) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  if (argc == 3 && std::strcmp(argv[1], "--record-long-chat") == 0) {
+  if (argc == 3 && std::strcmp(argv[1], "--term") == 0) {
+    term = argv[2];
+  } else if (argc == 3 && std::strcmp(argv[1], "--record-long-chat") == 0) {
     std::string typed;
     zl::bench::SessionFrames(kLongChatTicks, zl::bench::LongChat(&typed));
     std::ofstream(argv[2], std::ios::binary) << typed;

@@ -36,16 +36,16 @@ class CountingDevice final : public ScriptedDevice {
   std::size_t frames = 0;
   std::string plain;
 
-  // The frame at the end of the program: RenderFrame and RenderFinal.
+  // The frame at the end of the program: RenderFrame and RenderLeave.
   void Finish(const TextScreen& screen) {
     std::string out;
     incremental_.RenderFrame(screen, out);
-    incremental_.RenderFinal(screen, out);
+    incremental_.RenderLeave(screen, out);
     incrementalBytes += out.size();
     out.clear();
     zl::FrameRenderer fresh;
     fresh.RenderFrame(screen, out);
-    fresh.RenderFinal(screen, out);
+    fresh.RenderLeave(screen, out);
     repaintBytes += out.size();
     ++frames;
     AppendPlain(screen);

@@ -35,6 +35,7 @@
 #include "console/number_item.hpp"
 #include "console/runtime_error.hpp"
 #include "fuzz_check.hpp"
+#include "support/hardware_extended.hpp"
 
 namespace zl::fuzz {
 namespace {
@@ -222,7 +223,7 @@ void CheckStore(long double value) {
   float stored = 12345.0F;
   bool overflowed = false;
   try {
-    StoreSingle(stored, value, kPosition);
+    StoreSingle(stored, support::FromHardware(value), kPosition);
   } catch (const RuntimeError& error) {
     ZL_CHECK(error.number == kOverflowError && error.position == kPosition);
     overflowed = true;
@@ -250,12 +251,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   float stored = 0;
   bool overflowed = false;
   try {
-    zl::StoreSingle(stored, zl::fuzz::kOverflowBound, zl::fuzz::kPosition);
+    zl::StoreSingle(stored, zl::support::FromHardware(zl::fuzz::kOverflowBound),
+                    zl::fuzz::kPosition);
   } catch (const zl::RuntimeError&) {
     overflowed = true;
   }
   ZL_CHECK(overflowed);
-  zl::StoreSingle(stored, std::nextafter(zl::fuzz::kOverflowBound, 0.0L), zl::fuzz::kPosition);
+  zl::StoreSingle(stored, zl::support::FromHardware(std::nextafter(zl::fuzz::kOverflowBound, 0.0L)),
+                  zl::fuzz::kPosition);
   ZL_CHECK(stored == 0x1.fffffep127F);
   return 0;
 }
@@ -272,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     const std::size_t from = line.scan;
     const Reading reading = Read(line, from);
-    const long double value = TakeNumberItem(line);
+    const long double value = support::ToHardware(TakeNumberItem(line));
     ZL_CHECK(line.scan <= line.length);
     ZL_CHECK(line.scan == reading.end);
     if (reading.radixForm) {

@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -47,7 +46,8 @@ namespace zl::fuzz {
 namespace {
 
 constexpr std::uint32_t kTicksPerDay = 1'573'040;
-constexpr long double kOverflowBound = 0x1p128L - 0x1p103L;
+// 2^128 - 2^103, from where on a single overflows.
+constexpr Extended kOverflowBound = Extended::Scaled((std::uint64_t{1} << 25) - 1, 103);
 // Far above what one session needs at any moment: two strings of at most 255
 // characters and the temporaries of a take.
 constexpr std::size_t kHeapAllowance = 4096;
@@ -113,7 +113,7 @@ class CheckingKeyboard final : public ConsoleDevice {
 };
 
 // The number of the line just typed, read again from its start.
-long double NumberOfLastLine(InputBuffer input) {
+Extended NumberOfLastLine(InputBuffer input) {
   input.scan = 0;
   return TakeNumberItem(input);
 }
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Outcome::Ending::kRuntimeError:
       ZL_CHECK(outcome.error.number == kOverflowError);
       ZL_CHECK(keyboard.last() == Key::Character(kEnterCode));
-      ZL_CHECK(std::fabs(NumberOfLastLine(program.input())) >= kOverflowBound);
+      ZL_CHECK(NumberOfLastLine(program.input()).Abs() >= kOverflowBound);
       if (outcome.error.position == kMenuChoiceStore) {
         ZL_CHECK(keyboard.FirstRowStartedWith(kMenuLine, width));
       } else {

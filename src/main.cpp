@@ -19,6 +19,7 @@
 #include "platform/signals.hpp"
 #include "platform/standard_descriptors.hpp"
 #include "platform/terminal_display.hpp"
+#include "platform/terminal_session.hpp"
 #include "platform/terminal_size.hpp"
 #include "platform/terminal_traits.hpp"
 #include "platform/tick_clock.hpp"
@@ -49,7 +50,7 @@ struct Host {
   int columns = zl::TextScreen::kMaxWidth;
 };
 
-std::unique_ptr<zl::Display> MakeDisplay(const Host& host) {
+std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& terminal) {
   if (host.plainOutput) {
     return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO);
   }
@@ -58,23 +59,29 @@ std::unique_ptr<zl::Display> MakeDisplay(const Host& host) {
   return std::make_unique<zl::TerminalDisplay>(
       zl::TerminalDisplay::Options{.fd = STDOUT_FILENO,
                                    .colour = !EnvironmentSet("NO_COLOR"),
-                                   .traits = zl::TraitsForTerm(term != nullptr ? term : "")});
+                                   .traits = zl::TraitsForTerm(term != nullptr ? term : "")},
+      terminal);
 }
 
 // Runs the session; returns the exit status, or ends the process as the
 // signal that ended the session would.
 int Run(const zl::ProgramOptions& options, const Host& host) {
-  if (!zl::InstallSignalHandlers()) {
+  // What the run changes on the terminal and in signal handling, given back
+  // on every way out: here, or by the session's destructor when an exception
+  // passes.
+  zl::TerminalSession terminal;
+  if (!zl::InstallSignalHandlers(terminal)) {
     Refuse("cannot set up signal handling");
     return kExitFailure;
   }
   zl::Keyboard keyboard({.fd = STDIN_FILENO, .escapeDelayMs = zl::EscapeDelayFromEnvironment()});
-  if (!keyboard.Start()) {
+  if (!keyboard.Start(terminal)) {
+    terminal.Leave(false);
     Refuse("cannot set up the terminal");
     return kExitFailure;
   }
-  const std::unique_ptr<zl::Display> display = MakeDisplay(host);
-  zl::HostDevice device(keyboard, *display);
+  const std::unique_ptr<zl::Display> display = MakeDisplay(host, terminal);
+  zl::HostDevice device(keyboard, *display, terminal);
 
   // The console adopts the text mode the display is in: 40 columns on a
   // terminal too narrow for 80.
@@ -88,18 +95,25 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
       status = kExitFailure;
     }
   } catch (const zl::Terminated& terminated) {
-    if (terminated.signal == SIGHUP) {
-      // The terminal is gone: writing to it could only block or fail.
-      display->Abandon();
-      keyboard.Restore(false);
-    } else {
+    // After a hang-up the terminal is gone: writing to it could only block
+    // or fail.
+    const bool terminalGone = terminated.signal == SIGHUP;
+    if (!terminalGone) {
       display->Finish(screen);
-      keyboard.Restore();
+    }
+    terminal.Leave(terminalGone);
+    if (zl::IgnoredAtStart(terminated.signal)) {
+      // A hang-up seen on the keyboard, by a program meant to outlive one:
+      // with nothing left to read, it ends all the same, without the signal.
+      return kExitFailure;
     }
     zl::RaiseWithDefaultAction(terminated.signal);
   }
   display->Finish(screen);
-  keyboard.Restore();
+  if (!terminal.Leave(false)) {
+    Refuse("cannot give the terminal back");
+    return kExitFailure;
+  }
   return status;
 }
 
@@ -153,7 +167,7 @@ int main(int argc, char** argv) {
   try {
     return Run(options, host);
   } catch (const std::exception& failure) {
-    // The keyboard and display have put the terminal back by now.
+    // The terminal session has put the terminal back by now.
     Refuse(failure.what());
     return kExitFailure;
   }

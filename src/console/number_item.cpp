@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
-#include <cstdlib>
+#include <vector>
 
 namespace zl {
 namespace {
@@ -35,51 +34,81 @@ constexpr int kExponentCap = 9999;
 constexpr int kOutOfRange = 4933;
 // What a number too large for extended precision reads as. It is small enough
 // to be stored as a single, so such a line is taken without an error.
-constexpr long double kHugeStandIn = 0x1p127L;
+constexpr Extended kHugeStandIn = Extended::Scaled(1, 127);
 
-// 10^p up to p = 27 is exact: 10^p = 5^p * 2^p and 5^27 < 2^64 fits the
+// 10^p = 5^p * 2^p, and up to p = 27 that is exact: 5^27 < 2^64 fits the
 // 64-bit significand.
 constexpr int kLastExactPower = 27;
 constexpr auto kExactPowers = [] {
-  std::array<long double, kLastExactPower + 1> powers{};
-  long double power = 1.0L;
-  for (auto& entry : powers) {
-    entry = power;
-    power *= 10.0L;
+  std::array<Extended, kLastExactPower + 1> powers{};
+  std::uint64_t fivePower = 1;
+  for (int p = 0; p <= kLastExactPower; ++p) {
+    powers[static_cast<std::size_t>(p)] = Extended::Scaled(fivePower, p);
+    fivePower *= 5;
   }
   return powers;
 }();
 
-// 10^p rounded to nearest, for 0 <= p < kOutOfRange.
-long double PowerOfTen(int p) {
-  if (p <= kLastExactPower) {
-    return kExactPowers[static_cast<std::size_t>(p)];
-  }
-  // Larger powers must be rounded, and the product with the mantissa rounds a
-  // second time; to keep the result within that one extra rounding the power
-  // itself has to be the correctly rounded one. Building it by repeated
-  // multiplication or with powl piles up or hides errors of its own, while
-  // the C library's decimal conversion rounds "1e<p>" correctly. A number
-  // needs at most one such conversion, so there is nothing worth caching.
-  std::array<char, 8> text{'1', 'e'};
-  const auto end = std::to_chars(text.data() + 2, text.data() + text.size() - 1, p).ptr;
-  *end = '\0';
-  return std::strtold(text.data(), nullptr);
+// 5^p, held exactly in 32-bit limbs (lowest first), rounded once to 64 bits
+// and scaled by 2^p: the correctly rounded 10^p.
+Extended RoundedPowerOfTen(const std::vector<std::uint32_t>& fivePower, int p) {
+  // The top four limbs, the first of them nonzero, hold far more than the
+  // 65 bits that decide the rounding; below them only "anything left?" counts.
+  const std::size_t count = fivePower.size();
+  const auto limb = [&](std::size_t fromTop) -> std::uint64_t {
+    return fromTop < count ? fivePower[count - 1 - fromTop] : 0;
+  };
+  const bool sticky = count > 4 && std::any_of(fivePower.begin(), fivePower.end() - 4,
+                                               [](std::uint32_t bits) { return bits != 0; });
+  return Extended::Rounded(false, (limb(0) << 32) | limb(1), (limb(2) << 32) | limb(3), sticky,
+                           p + 32 * (static_cast<int>(count) - 4));
+}
+
+// Every correctly rounded power that rounding makes necessary, from exact
+// integer arithmetic: 5^p grows one factor 5 at a time, about a million limb
+// products in all. Built the first time a number needs one, never at start.
+const std::vector<Extended>& RoundedPowersOfTen() {
+  static const std::vector<Extended> powers = [] {
+    std::vector<Extended> table(kOutOfRange);
+    std::vector<std::uint32_t> fivePower{1};
+    for (int p = 0; p < kOutOfRange; ++p) {
+      table[static_cast<std::size_t>(p)] = RoundedPowerOfTen(fivePower, p);
+      std::uint64_t carry = 0;
+      for (std::uint32_t& bits : fivePower) {
+        const std::uint64_t product = std::uint64_t{bits} * 5 + carry;
+        bits = static_cast<std::uint32_t>(product);
+        carry = product >> 32;
+      }
+      if (carry != 0) {
+        fivePower.push_back(static_cast<std::uint32_t>(carry));
+      }
+    }
+    return table;
+  }();
+  return powers;
+}
+
+// 10^p rounded to nearest, for 0 <= p < kOutOfRange. The product or quotient
+// with the mantissa rounds a second time; the power itself has to be the
+// correctly rounded one to keep the result within that one extra rounding.
+Extended PowerOfTen(int p) {
+  const auto index = static_cast<std::size_t>(p);
+  return p <= kLastExactPower ? kExactPowers[index] : RoundedPowersOfTen()[index];
 }
 
 // The value of `mantissa` (holding `used` significant digits) times 10^scale.
-long double ScaleMantissa(std::uint64_t mantissa, int used, int scale) {
+Extended ScaleMantissa(std::uint64_t mantissa, int used, int scale) {
   if (mantissa == 0) {
-    return 0.0L;
+    return {};
   }
   const int exponent = used + scale;
   if (exponent >= kOutOfRange) {
     return kHugeStandIn;
   }
   if (exponent <= -kOutOfRange) {
-    return 0.0L;
+    return {};
   }
-  const auto integer = static_cast<long double>(mantissa);
+  const auto integer = Extended::FromInteger(mantissa);
   if (scale >= 0) {
     return integer * PowerOfTen(scale);
   }
@@ -87,7 +116,7 @@ long double ScaleMantissa(std::uint64_t mantissa, int used, int scale) {
   // extended precision. Such a quotient is far below the smallest single, the
   // only place a number goes, so it reads as 0 rather than as an overflow.
   if (-scale >= kOutOfRange) {
-    return 0.0L;
+    return {};
   }
   return integer / PowerOfTen(-scale);
 }
@@ -115,7 +144,7 @@ int ReadExponent(InputBuffer& buffer) {
   return negative ? -value : value;
 }
 
-long double ReadDecimal(InputBuffer& buffer) {
+Extended ReadDecimal(InputBuffer& buffer) {
   bool negative = false;
   if (const int sign = Peek(buffer); sign == '+' || sign == '-') {
     negative = sign == '-';
@@ -155,7 +184,7 @@ long double ReadDecimal(InputBuffer& buffer) {
     scale += ReadExponent(buffer);
   }
 
-  const long double magnitude = ScaleMantissa(mantissa, used, scale);
+  const Extended magnitude = ScaleMantissa(mantissa, used, scale);
   return negative ? -magnitude : magnitude;
 }
 
@@ -174,7 +203,7 @@ unsigned DigitWorth(int c) {
 }
 
 // A number written "&" radix-letter digits, read as signed 16 bits.
-long double ReadRadixForm(InputBuffer& buffer) {
+Extended ReadRadixForm(InputBuffer& buffer) {
   ++buffer.scan;  // the '&'
   unsigned radix = 8;
   switch (Peek(buffer)) {
@@ -213,16 +242,16 @@ long double ReadRadixForm(InputBuffer& buffer) {
     }
   }
   if (!anyDigit || tooWide) {
-    return 0.0L;
+    return {};
   }
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
 }  // namespace
 
-long double TakeNumberItem(InputBuffer& buffer) {
+Extended TakeNumberItem(InputBuffer& buffer) {
   SkipBlanks(buffer);
-  const long double value = Peek(buffer) == '&' ? ReadRadixForm(buffer) : ReadDecimal(buffer);
+  const Extended value = Peek(buffer) == '&' ? ReadRadixForm(buffer) : ReadDecimal(buffer);
   SkipBlanks(buffer);
   if (Peek(buffer) == ',') {
     ++buffer.scan;

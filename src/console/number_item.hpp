@@ -9,6 +9,6 @@ namespace zl {
 // exponent, or an & form (&H, &O/&Q, &B, & octal) read as a signed 16-bit
 // value. Never fails: a line without a number gives 0. The scan position moves
 // past the number, the blanks behind it and one comma with its blanks.
-long double TakeNumberItem(InputBuffer& buffer);
+Extended TakeNumberItem(InputBuffer& buffer);
 
 }  // namespace zl

@@ -25,35 +25,29 @@ static_assert(NearestTickSignificand() >= (std::uint64_t{1} << 52) &&
 static_assert(kTickSeconds == static_cast<double>(NearestTickSignificand()) / 0x1p57,
               "kTickSeconds must be the double nearest 65536 / 1193180");
 
-constexpr long double kTwoToMinus31 = 0x1p-31L;
-
 }  // namespace
 
-long double SecondsSinceMidnight(std::uint32_t ticks) {
-  return static_cast<long double>(ticks) * static_cast<long double>(kTickSeconds);
+double SecondsSinceMidnight(std::uint32_t ticks) {
+  return static_cast<double>(ticks) * kTickSeconds;
 }
 
-long double Floor(long double value) {
-  // Rounding downward in place of to nearest for this one operation would
-  // give exactly floorl's answer for every value: the whole number below a
-  // finite long double is itself a long double, so that rounding is exact and
-  // the mode only picks the direction, which floorl fixes by itself.
-  return std::floor(value);
-}
-
-void RandomGenerator::SeedFromTimer(long double seconds) {
-  // One rounding, straight from extended precision: going through double
-  // first could round twice and land on the other neighbour.
+void RandomGenerator::SeedFromTimer(double seconds) {
   randomSeed_ = std::bit_cast<std::uint32_t>(static_cast<float>(seconds));
 }
 
-long double RandomGenerator::NextRandom() {
+std::uint32_t RandomGenerator::Step() {
   randomSeed_ = randomSeed_ * kMultiplier + 1U;  // wraps modulo 2^32
-  return static_cast<long double>(randomSeed_ >> 1) * kTwoToMinus31;
+  return randomSeed_ >> 1;
+}
+
+double RandomGenerator::NextRandom() {
+  return std::ldexp(static_cast<double>(Step()), -31);
 }
 
 int RandomGenerator::Draw(int n) {
-  return static_cast<int>(Floor(NextRandom() * static_cast<long double>(n)) + 1.0L);
+  // k < 2^31 and n < 2^31: the product fits 62 bits, and its top bits are
+  // the floor of k / 2^31 * n.
+  return static_cast<int>((std::uint64_t{Step()} * static_cast<std::uint64_t>(n)) >> 31) + 1;
 }
 
 }  // namespace zl

@@ -1,22 +1,20 @@
 #include "console/runtime_error.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "console/text_screen.hpp"
 
 namespace zl {
 
-void StoreSingle(float& target, long double value, ProgramPosition position) {
+void StoreSingle(float& target, const Extended& value, ProgramPosition position) {
   // From this magnitude on, rounding to single precision would give more than
-  // the largest finite single. Checked before converting: converting a value
-  // out of range is not defined by the language.
-  constexpr long double kOverflowBound = 0x1p128L - 0x1p103L;
-  if (std::fabs(value) >= kOverflowBound) {
+  // the largest finite single: 2^128 - 2^103, (2^25 - 1) * 2^103.
+  constexpr Extended kOverflowBound = Extended::Scaled((std::uint64_t{1} << 25) - 1, 103);
+  if (value.Abs() >= kOverflowBound) {
     throw RuntimeError{kOverflowError, position};
   }
   // One rounding, straight from extended precision, to nearest.
-  target = static_cast<float>(value);
+  target = value.ToFloat();
 }
 
 void WriteErrorLine(TextScreen& screen, const RuntimeError& error) {

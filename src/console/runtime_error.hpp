@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "console/extended_precision.hpp"
+
 namespace zl {
 
 // A place in the program that can fail at run time. Each has its own fixed
@@ -20,7 +22,7 @@ struct RuntimeError {
 // Rounds `value` to single precision (to nearest, ties to even) and stores it
 // in `target`. A magnitude of 2^128 - 2^103 or more does not fit: throws
 // RuntimeError 6 at `position`.
-void StoreSingle(float& target, long double value, ProgramPosition position);
+void StoreSingle(float& target, const Extended& value, ProgramPosition position);
 
 class TextScreen;
 

@@ -5,7 +5,8 @@
 namespace zl {
 
 // Where the screen model is shown: a terminal, or plain text for a file or
-// pipe.
+// pipe. What a display changed on a terminal is given back by the terminal
+// session.
 class Display {
  public:
   virtual ~Display() = default;
@@ -14,17 +15,12 @@ class Display {
   virtual void LineStarts(const TextScreen& /*screen*/) {}
   // The program is about to block until a key comes.
   virtual void Present(const TextScreen& /*screen*/) {}
-  // The program ends: the last frame, and the display left for the shell.
+  // The program ends: the last frame.
   virtual void Finish(const TextScreen& screen) = 0;
 
-  // The program is about to stop (SIGTSTP): leave the display usable.
-  virtual void Suspend(const TextScreen& /*screen*/) {}
-  // The display's content is unknown (after a continue): show it all anew.
-  virtual void Repaint() {}
-  // The window changed size.
+  // The window may have changed size, and what it shows is unknown (after a
+  // resize, or a continue): take the size again and show it all anew.
   virtual void Resize() {}
-  // The terminal is gone: nothing may be written any more.
-  virtual void Abandon() {}
 };
 
 }  // namespace zl

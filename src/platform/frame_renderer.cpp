@@ -259,20 +259,31 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   }
 }
 
-void FrameRenderer::RenderFinal(const TextScreen& screen, std::string& out) {
-  const Position at = ShownCursor(screen);
-  // A cursor position, whatever the renderer thinks it knows: the shell
-  // continues from here.
-  out += CursorPosition(at.row, at.column);
-  if (screen.WrapPending() && at.row == kWindowRows) {
-    // No row below the window on this terminal: scroll it in, as the next
-    // output would have.
-    out += "\r\n";
-  }
+void FrameRenderer::RenderLeave(const TextScreen& screen, std::string& out) const {
+  // Colours first: a line that scrolls in takes the colours set.
   out += kRestoreSequence;
-  terminal_.cellColoursSet = false;
-  cursorState_ = CursorState::kShown;
-  terminal_.cursor = Position{};
+  const int rows = std::min(terminalRows_, TextScreen::kHeight);
+  const int columns = std::min({screen.width(), terminalColumns_, TextScreen::kMaxWidth});
+  int lowestText = 0;
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const std::uint8_t code = screen.At(row, column).code;
+      if (code != ' ' && code != 0) {
+        lowestText = row;
+        break;
+      }
+    }
+  }
+  const Position at = ShownCursor(screen);
+  if (at.column == 1 && at.row > lowestText) {
+    // Already at the start of an empty line.
+    out += CursorPosition(at.row, 1);
+    return;
+  }
+  // The row below the text and the cursor; at the terminal's bottom the new
+  // line scrolls in, as it would under any output.
+  out += CursorPosition(std::max(at.row, lowestText), 1);
+  out += "\r\n";
 }
 
 }  // namespace zl

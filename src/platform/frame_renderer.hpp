@@ -31,9 +31,12 @@ class FrameRenderer {
 
   // Appends the bytes that make the terminal show `screen`, cursor included.
   void RenderFrame(const TextScreen& screen, std::string& out);
-  // After the last frame: the terminal's cursor at the console cursor and
-  // visible, colours back to the terminal's own.
-  void RenderFinal(const TextScreen& screen, std::string& out);
+  // The bytes that hand the terminal back after a frame of `screen`: every
+  // setting a frame may have made undone (colours, cursor shown), and the
+  // cursor at the start of a fresh line below what the screen shows, where
+  // a shell's prompt can follow, as after curses' endwin. They depend on no
+  // state of the terminal: safe to write at any time after the frame.
+  void RenderLeave(const TextScreen& screen, std::string& out) const;
 
   // Undoes every terminal setting a frame may have made; safe at any time.
   static constexpr const char* kRestoreSequence = "\x1b[0m\x1b[?25h";

@@ -1,34 +1,34 @@
 #pragma once
 
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "console/console_device.hpp"
 #include "platform/display.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/terminal_session.hpp"
 
 namespace zl {
-
-// A signal that ends the program (SIGTERM, SIGINT, SIGQUIT, SIGHUP) came.
-struct Terminated {
-  int signal;
-};
 
 // The host as the PC: a keyboard and a display, and the signals that come
 // between them. A frame goes out each time the program is about to wait.
 class HostDevice final : public ConsoleDevice {
  public:
-  HostDevice(Keyboard& keyboard, Display& display) : keyboard_(keyboard), display_(display) {}
+  HostDevice(Keyboard& keyboard, Display& display, TerminalSession& session)
+      : keyboard_(keyboard), display_(display), session_(session) {}
 
   // Throws InputClosed at the end of input, Terminated for a signal that
   // ends the program.
   Key WaitForKey(const TextScreen& screen) override;
 
  private:
-  void Handle(const TextScreen& screen);
+  void Handle();
 
   Keyboard& keyboard_;
   Display& display_;
-  std::deque<Key> queued_;
+  TerminalSession& session_;
+  std::vector<Key> queued_;
+  std::size_t next_ = 0;  // the first key of `queued_` not yet taken
   bool lineStarts_ = true;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/keyboard.hpp"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,20 +10,23 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "console/console_device.hpp"
+#include "platform/raw_mode.hpp"
 #include "platform/signals.hpp"
 
 namespace zl {
 
-bool Keyboard::Start() {
+bool Keyboard::Start(TerminalSession& session) {
   KeyDecoder::Options keys;
   isTerminal_ = ::isatty(options_.fd) == 1;
   if (isTerminal_) {
-    if (!rawMode_.Enter(options_.fd)) {
+    const std::optional<termios> found = EnterRawMode(session, options_.fd);
+    if (!found) {
       return false;
     }
-    keys.eraseByte = rawMode_.EraseCharacter();
+    keys.eraseByte = EraseCharacter(*found);
   } else {
     keys.newlineIsEnter = true;
   }
@@ -30,13 +34,7 @@ bool Keyboard::Start() {
   return true;
 }
 
-void Keyboard::Resume() {
-  if (isTerminal_) {
-    rawMode_.Enter(options_.fd);
-  }
-}
-
-Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
+Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
   std::array<std::uint8_t, 4096> bytes{};
   while (queue.empty()) {
     if (ended_) {
@@ -52,24 +50,27 @@ Keyboard::Wake Keyboard::Read(std::deque<Key>& queue) {
     if (polled < 0 || (count == 2 && (ready[1].revents & POLLIN) != 0)) {
       return Wake::kSignal;
     }
-    decoded_.clear();
     if (polled == 0) {
-      decoder_.Timeout(decoded_);
+      decoder_.Timeout(queue);
     } else {
       const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
         continue;
       }
+      if (isTerminal_ && (got == 0 || errno == EIO)) {
+        // The terminal hung up (its window closed): whether or not the
+        // SIGHUP that comes with it is here yet, end as it would.
+        throw Terminated{SIGHUP};
+      }
       if (got <= 0) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
-        decoder_.Timeout(decoded_);
+        decoder_.Timeout(queue);
       } else {
-        decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(got)), decoded_);
+        decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
       }
     }
-    queue.insert(queue.end(), decoded_.begin(), decoded_.end());
   }
   return Wake::kKeys;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "console/key.hpp"
 #include "platform/key_decoder.hpp"
-#include "platform/raw_mode.hpp"
+#include "platform/terminal_session.hpp"
 
 namespace zl {
 
@@ -21,27 +20,21 @@ class Keyboard {
 
   explicit Keyboard(Options options) : options_(options) {}
 
-  // Takes a terminal into raw mode; false when that fails. Anything else
-  // that can be read is taken as it is.
-  bool Start();
+  // Takes a terminal into raw mode for the session; false when that fails.
+  // Anything else that can be read is taken as it is.
+  bool Start(TerminalSession& session);
 
-  // Blocks until keys are queued or a signal needs the program's attention.
-  // Throws InputClosed at the end of input or on a read error.
-  Wake Read(std::deque<Key>& queue);
-
-  // Around a stop of the program (SIGTSTP), and after a continue.
-  void Suspend() { rawMode_.Restore(); }
-  void Resume();
-  // The terminal's settings as found. `waitForOutput` as in RawMode.
-  void Restore(bool waitForOutput = true) { rawMode_.Restore(waitForOutput); }
+  // Blocks until `queue` holds keys or a signal needs the program's
+  // attention; decoded keys are appended. Throws InputClosed at the end of
+  // input or on a read error, and Terminated (SIGHUP) when the terminal
+  // hangs up.
+  Wake Read(std::vector<Key>& queue);
 
  private:
   Options options_;
   bool isTerminal_ = false;
   bool ended_ = false;
-  RawMode rawMode_;
   KeyDecoder decoder_;
-  std::vector<Key> decoded_;
 };
 
 // The Esc delay in milliseconds: ESCDELAY from the environment, as curses

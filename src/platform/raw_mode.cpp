@@ -2,20 +2,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "platform/signals.hpp"
-
 namespace zl {
 namespace {
-
-bool Apply(int fd, const termios& settings, int when) {
-  int result;
-  do {
-    result = ::tcsetattr(fd, when, &settings);
-  } while (result != 0 && errno == EINTR);
-  return result == 0;
-}
 
 termios RawFrom(const termios& found) {
   termios raw = found;
@@ -31,38 +19,16 @@ termios RawFrom(const termios& found) {
 
 }  // namespace
 
-bool RawMode::Enter(int fd) {
-  if (active_) {
-    return true;
+std::optional<termios> EnterRawMode(TerminalSession& session, int fd) {
+  termios found{};
+  if (::tcgetattr(fd, &found) != 0 || !session.TakeSettings(fd, found, RawFrom(found))) {
+    return std::nullopt;
   }
-  if (!saved_) {
-    if (::tcgetattr(fd, &found_) != 0) {
-      return false;
-    }
-    fd_ = fd;
-    saved_ = true;
-  }
-  ArmSettingsRestore(fd_, found_);
-  // TCSADRAIN: output already written still goes out with the old settings.
-  if (!Apply(fd_, RawFrom(found_), TCSADRAIN)) {
-    DisarmSettingsRestore();
-    return false;
-  }
-  active_ = true;
-  return true;
+  return found;
 }
 
-void RawMode::Restore(bool waitForOutput) {
-  if (!active_) {
-    return;
-  }
-  active_ = false;
-  Apply(fd_, found_, waitForOutput ? TCSADRAIN : TCSANOW);
-  DisarmSettingsRestore();
-}
-
-unsigned char RawMode::EraseCharacter() const {
-  const cc_t erase = found_.c_cc[VERASE];
+unsigned char EraseCharacter(const termios& found) {
+  const cc_t erase = found.c_cc[VERASE];
   return erase == _POSIX_VDISABLE ? 0 : static_cast<unsigned char>(erase);
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 namespace zl {
 namespace {
@@ -17,22 +18,7 @@ std::atomic<bool> suspendCame{false};
 std::atomic<bool> resumeCame{false};
 std::atomic<int> terminateCame{0};
 int wakePipe[2] = {-1, -1};
-
-// Crash restore: plain data, written before the flag that lets the
-// handlers read it.
-struct SettingsRestore {
-  std::atomic<bool> armed{false};
-  int fd = -1;
-  termios settings{};
-};
-struct DisplayRestore {
-  std::atomic<bool> armed{false};
-  int fd = -1;
-  const char* bytes = nullptr;
-  std::size_t length = 0;
-};
-SettingsRestore settingsRestore;
-DisplayRestore displayRestore;
+sigset_t ignoredAtStart;
 
 void Wake() {
   const int saved = errno;
@@ -61,24 +47,61 @@ extern "C" void OnSignal(int signal) {
   Wake();
 }
 
-extern "C" void OnCrash(int signal) {
-  RestoreAfterCrash();
+// A crash, or a signal the program has no use for whose default action ends
+// the process: the terminal back as found, then that default action.
+extern "C" void OnFatalSignal(int signal) {
+  TerminalSession::LeaveAfterCrash();
   // The handler was installed to run once (SA_RESETHAND): raising again now
   // takes the default action, with its core dump and status.
   ::raise(signal);
 }
 
+// Every signal but those above whose default action ends the process.
+std::vector<int> FatalSignals() {
+  std::vector<int> signals{SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGALRM, SIGUSR1, SIGUSR2,
+                           SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,  SIGTRAP};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    signals.push_back(signal);
+  }
+  return signals;
+}
+
 void OnTerminate() {
-  RestoreAfterCrash();
+  TerminalSession::LeaveAfterCrash();
   std::abort();
 }
 
-void Install(int signal, void (*handler)(int), int flags) {
+void Install(int signal, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
   action.sa_flags = flags;
-  ::sigaction(signal, &action, nullptr);
+  ::sigaction(signal, &action, previous);
+}
+
+bool Ignored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// A signal that came ignored stays so: whoever started the program meant
+// it to survive that signal (nohup, a background job of a shell without job
+// control). SIGWINCH and SIGCONT end nothing; the program needs them to
+// follow its terminal.
+void InstallForSession(TerminalSession& session, int signal, void (*handler)(int), int flags) {
+  struct sigaction previous {};
+  ::sigaction(signal, nullptr, &previous);
+  if (Ignored(previous) && signal != SIGWINCH && signal != SIGCONT) {
+    sigaddset(&ignoredAtStart, signal);
+    return;
+  }
+  Install(signal, handler, flags, &previous);
+  session.PushSignalAction(signal, previous);
 }
 
 void SetNonBlockingCloseOnExec(int fd) {
@@ -88,7 +111,8 @@ void SetNonBlockingCloseOnExec(int fd) {
 
 }  // namespace
 
-bool InstallSignalHandlers() {
+bool InstallSignalHandlers(TerminalSession& session) {
+  sigemptyset(&ignoredAtStart);
   if (wakePipe[0] < 0) {
     if (::pipe(wakePipe) != 0) {
       return false;
@@ -97,13 +121,20 @@ bool InstallSignalHandlers() {
     SetNonBlockingCloseOnExec(wakePipe[1]);
   }
   for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGINT, SIGQUIT, SIGHUP}) {
-    Install(signal, OnSignal, SA_RESTART);
+    InstallForSession(session, signal, OnSignal, SA_RESTART);
   }
-  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    Install(signal, OnCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+  for (const int signal : FatalSignals()) {
+    InstallForSession(session, signal, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
   }
+  // A write to a pipe nobody reads then fails with EPIPE, which ends the
+  // program as any failed write does, rather than killing it on the spot.
+  InstallForSession(session, SIGPIPE, SIG_IGN, 0);
   std::set_terminate(OnTerminate);
   return true;
+}
+
+bool IgnoredAtStart(int signal) {
+  return sigismember(&ignoredAtStart, signal) == 1;
 }
 
 int SignalWakeFd() {
@@ -131,39 +162,6 @@ void RaiseWithDefaultAction(int signal) {
   ::raise(signal);
   // Here only after a stop and a continue.
   Install(signal, OnSignal, SA_RESTART);
-}
-
-void ArmSettingsRestore(int fd, const termios& settings) {
-  settingsRestore.armed = false;
-  settingsRestore.fd = fd;
-  settingsRestore.settings = settings;
-  settingsRestore.armed = true;
-}
-
-void DisarmSettingsRestore() {
-  settingsRestore.armed = false;
-}
-
-void ArmDisplayRestore(int fd, std::string_view restore) {
-  displayRestore.armed = false;
-  displayRestore.fd = fd;
-  displayRestore.bytes = restore.data();
-  displayRestore.length = restore.size();
-  displayRestore.armed = true;
-}
-
-void DisarmDisplayRestore() {
-  displayRestore.armed = false;
-}
-
-void RestoreAfterCrash() {
-  if (displayRestore.armed) {
-    [[maybe_unused]] const ssize_t ignored =
-        ::write(displayRestore.fd, displayRestore.bytes, displayRestore.length);
-  }
-  if (settingsRestore.armed) {
-    ::tcsetattr(settingsRestore.fd, TCSANOW, &settingsRestore.settings);
-  }
 }
 
 }  // namespace zl

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <termios.h>
-
-#include <string_view>
+#include "platform/terminal_session.hpp"
 
 namespace zl {
 
@@ -13,13 +11,23 @@ struct PendingSignals {
   bool suspend = false;  // SIGTSTP
   bool resumed = false;  // SIGCONT
   int terminate = 0;     // SIGTERM, SIGINT, SIGQUIT or SIGHUP, or 0
-
-  bool Any() const { return resize || suspend || resumed || terminate != 0; }
 };
 
-// Installs the handlers for the signals above and for the crash signals.
-// Returns false when the wake-up pipe cannot be made.
-bool InstallSignalHandlers();
+// A signal that ends the program came (one of PendingSignals::terminate).
+struct Terminated {
+  int signal;
+};
+
+// Installs the handlers for the signals above, and for the crash signals and
+// every other signal whose default action ends the process: those run the
+// session's undos on the terminal and then take their default action.
+// SIGPIPE is ignored, so that writing to a closed pipe fails as a write.
+// A signal found ignored stays ignored (SIGWINCH and SIGCONT aside). Each
+// signal's previous action is an undo of the session. Returns false when
+// the wake-up pipe cannot be made.
+bool InstallSignalHandlers(TerminalSession& session);
+// Whether InstallSignalHandlers found `signal` ignored and left it so.
+bool IgnoredAtStart(int signal);
 // The descriptor that becomes readable when a signal has come.
 int SignalWakeFd();
 // What has come since the last call; clears it.
@@ -28,16 +36,5 @@ PendingSignals TakePendingSignals();
 // Ends the process as `signal` would have without a handler (the shell then
 // sees the usual status), or for SIGTSTP stops it and returns once continued.
 void RaiseWithDefaultAction(int signal);
-
-// What a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, std::terminate) must
-// undo before the process dies: the keyboard terminal's settings as found,
-// and the bytes that put the display terminal back. Kept where the handlers
-// can use them without allocating; `restore` must outlive the arming.
-void ArmSettingsRestore(int fd, const termios& settings);
-void DisarmSettingsRestore();
-void ArmDisplayRestore(int fd, std::string_view restore);
-void DisarmDisplayRestore();
-// Performs the crash restore now (async-signal-safe); safe to repeat.
-void RestoreAfterCrash();
 
 }  // namespace zl

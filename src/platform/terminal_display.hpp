@@ -1,14 +1,18 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/display.hpp"
 #include "platform/frame_renderer.hpp"
+#include "platform/terminal_session.hpp"
 
 namespace zl {
 
 // A terminal as the PC's display: one renderer, each frame sent with one
 // write. The size is read from the terminal at start and after a resize.
+// From its first write on, the session holds the bytes that leave the
+// terminal to the shell below what the last frame showed.
 class TerminalDisplay final : public Display {
  public:
   struct Options {
@@ -17,24 +21,19 @@ class TerminalDisplay final : public Display {
     TerminalTraits traits{};
   };
 
-  explicit TerminalDisplay(Options options);
-  ~TerminalDisplay() override;
+  TerminalDisplay(Options options, TerminalSession& session);
 
   void Present(const TextScreen& screen) override;
-  void Finish(const TextScreen& screen) override;
-  void Suspend(const TextScreen& screen) override;
-  void Repaint() override { renderer_.Invalidate(); }
+  void Finish(const TextScreen& screen) override { Present(screen); }
   void Resize() override;
-  void Abandon() override;
 
  private:
-  void Send();
-  void TouchOutput();
-
   Options options_;
+  TerminalSession& session_;
+  std::optional<TerminalSession::BytesHandle> leave_;
   FrameRenderer renderer_;
   std::string frame_;
-  bool touched_ = false;  // something was written that Finish must undo
+  std::string leaveBytes_;
 };
 
 }  // namespace zl

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/extended_values.hpp"
 #include "console/runtime_error.hpp"
 
 namespace zl::test {
@@ -29,7 +30,7 @@ std::string Unread(const zl::InputBuffer& buffer) {
   return std::string(start, buffer.text.begin() + static_cast<std::ptrdiff_t>(buffer.length));
 }
 
-long double Take(std::string_view typed) {
+zl::Extended Take(std::string_view typed) {
   auto buffer = LineOf(typed);
   return zl::TakeNumberItem(buffer);
 }
@@ -45,12 +46,14 @@ void ExpectReadings(std::initializer_list<Reading> readings) {
   for (const auto& reading : readings) {
     SCOPED_TRACE(std::string("line \"") + std::string(reading.line) + "\"");
     auto buffer = LineOf(reading.line);
-    EXPECT_EQ(zl::TakeNumberItem(buffer), reading.value);
+    EXPECT_EQ(zl::TakeNumberItem(buffer), FromLiteral(reading.value));
     EXPECT_EQ(Unread(buffer), reading.unread);
   }
 }
 
 constexpr long double kTwoTo127 = 0x1p127L;
+// The largest finite extended number, (2^64 - 1) * 2^16320.
+const zl::Extended kLargestExtended = zl::Extended::FromBits(0x7FFE, ~std::uint64_t{0});
 
 TEST(NumberItem, TypicalLines) {
   ExpectReadings({
@@ -97,9 +100,9 @@ TEST(NumberItem, NothingButADigitlessStartGivesZeroSignedByAMinus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));
-    const long double value = Take(c.line);
-    EXPECT_EQ(value, 0.0L);
-    EXPECT_EQ(std::signbit(value), c.negative);
+    const zl::Extended value = Take(c.line);
+    EXPECT_TRUE(value.IsZero());
+    EXPECT_EQ(value.IsNegative(), c.negative);
   }
 }
 
@@ -126,7 +129,7 @@ TEST(NumberItem, ItemEndsAtBlanksAndOneComma) {
 TEST(NumberItem, TakesFollowOneAnother) {
   auto buffer = LineOf(" 1, -2.5 ,&HF   4 x");
   for (const long double expected : {1.0L, -2.5L, 15.0L, 4.0L, 0.0L, 0.0L}) {
-    EXPECT_EQ(zl::TakeNumberItem(buffer), expected);
+    EXPECT_EQ(zl::TakeNumberItem(buffer), FromLiteral(expected));
   }
   EXPECT_EQ(Unread(buffer), "x");
 }
@@ -190,7 +193,7 @@ TEST(NumberItem, DigitsBeyondEighteenCountAsZeros) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));
-    EXPECT_EQ(Take(c.line), std::strtold(c.first18, nullptr));
+    EXPECT_EQ(Take(c.line), FromLiteral(std::strtold(c.first18, nullptr)));
   }
 }
 
@@ -212,7 +215,7 @@ TEST(NumberItem, ShortNumbersRoundLikeTheCLibrary) {
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(Take(line), std::strtold(line, nullptr));
+    EXPECT_EQ(Take(line), FromLiteral(std::strtold(line, nullptr)));
   }
 }
 
@@ -244,11 +247,11 @@ TEST(NumberItem, BeyondTheExtendedRangeIsTwoTo127) {
   // Just below 10^4932 the number is still taken as it is.
   for (const char* line : {"9.999E4931", "99999999999999999999E4912"}) {
     SCOPED_TRACE(line);
-    const long double value = Take(line);
-    EXPECT_TRUE(std::isfinite(value));
-    EXPECT_GT(value, 9.99e4931L);
+    const zl::Extended value = Take(line);
+    EXPECT_LE(value, kLargestExtended);
+    EXPECT_GT(value, FromLiteral(9.99e4931L));
   }
-  EXPECT_EQ(static_cast<float>(kTwoTo127), 1.7014118e38f);
+  EXPECT_EQ(FromLiteral(kTwoTo127).ToFloat(), 1.7014118e38f);
 }
 
 TEST(NumberItem, BelowTheExtendedRangeIsZero) {
@@ -256,17 +259,18 @@ TEST(NumberItem, BelowTheExtendedRangeIsZero) {
   for (const char* line : {"1E-5000", "-1E-5000", "9E-4934", "1E-4933", "123456789012345678E-4937",
                            "-99999999999999999999E-4936"}) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(Take(line), 0.0L);
+    EXPECT_EQ(Take(line), zl::Extended{});
   }
 }
 
 TEST(NumberItem, TinyNumbersInsideTheRangeKeepTheirValue) {
   // 1E-4920 is a normal extended number, 1E-4932 a denormal one.
-  const long double normal = Take("1E-4920");
-  EXPECT_LT(std::fabs(normal - 1e-4920L), 1e-4920L * 1e-18L);
-  EXPECT_GT(Take("1E-4932"), 0.0L);
-  EXPECT_GT(Take("12E-4932"), 0.0L);
-  EXPECT_LT(Take("-123456789012345678E-4932"), 0.0L);
+  const zl::Extended normal = Take("1E-4920");
+  EXPECT_GT(normal, FromLiteral(1e-4920L * (1 - 1e-18L)));
+  EXPECT_LT(normal, FromLiteral(1e-4920L * (1 + 1e-18L)));
+  EXPECT_GT(Take("1E-4932"), zl::Extended{});
+  EXPECT_GT(Take("12E-4932"), zl::Extended{});
+  EXPECT_LT(Take("-123456789012345678E-4932"), zl::Extended{});
 }
 
 TEST(NumberItem, AmpersandForms) {
@@ -316,6 +320,9 @@ TEST(NumberItem, StoredAsSingle) {
       {"1E5000", false, 1.7014118e38f},
       {"1.00000001", false, 1.0f},
       {"1.0000001", false, 1.00000012f},
+      // Just above the midpoint 1 + 2^-24: a 53-bit intermediate would land
+      // on it and round down to 1.
+      {"1.0000000596046448", false, 1.00000012f},
       {"1E-50", false, 0.0f},
       {"1E-4920", false, 0.0f},
       {"1E-5000", false, 0.0f},
@@ -324,7 +331,7 @@ TEST(NumberItem, StoredAsSingle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));
     float target = -5.0f;
-    const long double value = Take(c.line);
+    const zl::Extended value = Take(c.line);
     if (c.overflows) {
       try {
         zl::StoreSingle(target, value, kPosition);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "console/extended_values.hpp"
+#include "console/tick_count.hpp"
 
 namespace zl::test {
 namespace {
@@ -30,67 +34,68 @@ RandomGenerator SteppingTo(std::uint32_t next) {
   return generator;
 }
 
-TEST(RandomTickLength, IsTheDoubleNearestToTheExactTick) {
-  // Long double holds the quotient to 11 bits beyond a double's, far closer
-  // than either neighbour of the constant could come.
-  const long double exact = 65536.0L / 1193180.0L;
-  const long double error = std::fabs(zl::kTickSeconds - exact);
-  EXPECT_LT(error, std::fabs(std::nextafter(zl::kTickSeconds, 0.0) - exact));
-  EXPECT_LT(error, std::fabs(std::nextafter(zl::kTickSeconds, 1.0) - exact));
-  EXPECT_DOUBLE_EQ(zl::kTickSeconds, 0.05492549321979919);
-}
-
 struct TimerCase {
   std::uint32_t ticks;
-  long double seconds;
+  double seconds;
   std::uint32_t seed;
 };
 
 TEST(RandomSeedFromTimer, TickCountsGiveTheKnownSecondsAndSeeds) {
   const TimerCase cases[] = {
-      {0, 0.0L, 0x00000000},           {1, 0.0549254932L, 0x3D60F98E},
-      {18, 0.98865888L, 0x3F7D18C0},   {1092, 59.978639L, 0x426FEA20},
-      {65536, 3599.5971L, 0x4560F98E}, {1573039, 86399.943L, 0x47A8BFF9},
+      {0, 0.0, 0x00000000},           {1, 0.0549254932, 0x3D60F98E},
+      {18, 0.98865888, 0x3F7D18C0},   {1092, 59.978639, 0x426FEA20},
+      {65536, 3599.5971, 0x4560F98E}, {1573039, 86399.943, 0x47A8BFF9},
   };
   for (const TimerCase& c : cases) {
     SCOPED_TRACE(c.ticks);
-    const long double seconds = zl::SecondsSinceMidnight(c.ticks);
-    EXPECT_NEAR(static_cast<double>(seconds), static_cast<double>(c.seconds),
-                static_cast<double>(c.seconds) * 1e-8);
+    const double seconds = zl::SecondsSinceMidnight(c.ticks);
+    EXPECT_NEAR(seconds, c.seconds, c.seconds * 1e-8);
     RandomGenerator generator;
     generator.SeedFromTimer(seconds);
     EXPECT_EQ(generator.randomSeed(), c.seed);
   }
 }
 
-TEST(RandomSeedFromTimer, SecondsAreTheProductRoundedInExtendedPrecision) {
-  // fma gives the product's exact rounding error; rounded to nearest in a
-  // 64-bit significand it is at most half a unit there. A product rounded to
-  // double first would be up to 2^11 times further off.
-  for (std::uint32_t ticks = 3; ticks <= 1573039; ticks += 7919) {
-    SCOPED_TRACE(ticks);
-    const long double seconds = zl::SecondsSinceMidnight(ticks);
-    const long double error = std::fma(static_cast<long double>(ticks),
-                                       static_cast<long double>(zl::kTickSeconds), -seconds);
-    const long double ulp = std::nextafter(seconds, 1e6L) - seconds;
-    ASSERT_LE(std::fabs(error), ulp / 2);
+// The tick length as an extended number: exact, a double's 53 bits.
+zl::Extended TickSecondsExtended() {
+  const auto bits = std::bit_cast<std::uint64_t>(zl::kTickSeconds);
+  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
+                                                                                  << 52;
+  return zl::Extended::Scaled(significand, static_cast<int>((bits >> 52) & 0x7FF) - 1075);
+}
+
+TEST(RandomSeedFromTimer, DoubleSecondsGiveTheSeedOfTheExtendedProductAllDay) {
+  // The seed was first taken from the product rounded once to a 64-bit
+  // significand, then to single precision. Through double it rounds to 53
+  // bits first instead; for no tick count of the day may that move the
+  // single.
+  const zl::Extended tick = TickSecondsExtended();
+  for (std::uint32_t ticks = 0; ticks <= zl::kLastTickOfDay; ++ticks) {
+    const float seed = (zl::Extended::FromInteger(ticks) * tick).ToFloat();
+    RandomGenerator generator;
+    generator.SeedFromTimer(zl::SecondsSinceMidnight(ticks));
+    ASSERT_EQ(generator.randomSeed(), std::bit_cast<std::uint32_t>(seed)) << "ticks " << ticks;
+#if defined(__x86_64__)
+    const long double product =
+        static_cast<long double>(ticks) * static_cast<long double>(zl::kTickSeconds);
+    ASSERT_EQ(static_cast<float>(product), seed) << "ticks " << ticks;
+#endif
   }
 }
 
 struct RoundingCase {
   const char* name;
-  long double seconds;
+  double seconds;
   std::uint32_t seed;
 };
 
 TEST(RandomSeedFromTimer, RoundsOnceToTheNearestFloat) {
   const RoundingCase cases[] = {
-      {"just above 1", 1.0L + 0x1p-23L * 0.75L, 0x3F800001},
-      {"just below the half", 1.0L + 0x1p-24L - 0x1p-62L, 0x3F800000},
-      {"tie to even, down", 1.0L + 0x1p-24L, 0x3F800000},
-      {"tie to even, up", 1.0L + 3 * 0x1p-24L, 0x3F800002},
-      // Rounded through double first, this would become a tie and go down.
-      {"beyond a double's reach", 1.0L + 0x1p-24L + 0x1p-60L, 0x3F800001},
+      {"just above 1", 1.0 + 0x1p-23 * 0.75, 0x3F800001},
+      {"just below the half", 1.0 + 0x1p-24 - 0x1p-52, 0x3F800000},
+      {"tie to even, down", 1.0 + 0x1p-24, 0x3F800000},
+      {"tie to even, up", 1.0 + 3 * 0x1p-24, 0x3F800002},
+      {"just above the half", 1.0 + 0x1p-24 + 0x1p-52, 0x3F800001},
   };
   for (const RoundingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,10 +120,10 @@ TEST(RandomNextRandom, SequenceFromMidnight) {
   generator.SeedFromTimer(zl::SecondsSinceMidnight(0));
   for (const Step& step : steps) {
     SCOPED_TRACE(step.seed);
-    const long double value = generator.NextRandom();
+    const double value = generator.NextRandom();
     EXPECT_EQ(generator.randomSeed(), step.seed);
-    EXPECT_EQ(value, std::ldexp(static_cast<long double>(step.k), -31));
-    EXPECT_NEAR(static_cast<double>(value), step.approximately, 1e-10);
+    EXPECT_EQ(value, std::ldexp(static_cast<double>(step.k), -31));
+    EXPECT_NEAR(value, step.approximately, 1e-10);
   }
 }
 
@@ -131,7 +136,7 @@ TEST(RandomDraw, SequenceFromMidnight) {
   for (const Series& s : series) {
     SCOPED_TRACE(s.n);
     RandomGenerator generator;
-    generator.SeedFromTimer(0.0L);
+    generator.SeedFromTimer(0.0);
     std::vector<int> draws;
     for (std::size_t i = 0; i < s.draws.size(); ++i) {
       draws.push_back(generator.Draw(s.n));
@@ -186,28 +191,6 @@ TEST(RandomDraw, AgreesWithIntegerArithmetic) {
       RandomGenerator generator = SteppingTo(next);
       ASSERT_EQ(generator.Draw(n), IntegerDraw(next, n)) << "seed " << next;
     }
-  }
-}
-
-TEST(RandomFloor, RoundsTowardMinusInfinity) {
-  struct FloorCase {
-    long double value;
-    long double floor;
-  };
-  const FloorCase cases[] = {
-      {0.0L, 0.0L},
-      {0.5L, 0.0L},
-      {1.0L, 1.0L},
-      // Only extended precision tells these from the next whole number.
-      {std::nextafter(1.0L, 0.0L), 0.0L},
-      {std::nextafter(9.0L, 0.0L), 8.0L},
-      {-0.5L, -1.0L},
-      {-1.0L, -1.0L},
-      {0x1p70L + 0x1p7L, 0x1p70L + 0x1p7L},
-  };
-  for (const FloorCase& c : cases) {
-    SCOPED_TRACE(static_cast<double>(c.value));
-    EXPECT_EQ(zl::Floor(c.value), c.floor);
   }
 }
 

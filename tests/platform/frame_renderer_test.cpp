@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,21 +147,74 @@ TEST(FrameRenderer, InvalidateRepaintsEverything) {
   ExpectShows(terminal, screen, 25);
 }
 
-TEST(FrameRenderer, FinalLeavesTheCursorAtTheConsoleCursorWithColoursRestored) {
+// Where the shell's prompt would start once the program has handed the
+// terminal back after its last frame.
+struct LeaveCase {
+  const char* name;
+  int terminalRows;
+  std::vector<std::string> lines;  // printed after a clear, each with its line end
+  std::string after;               // printed last, no line end
+  int promptRow;
+  std::string rowAbovePrompt;  // what the terminal shows there
+};
+
+void PrintTo(const LeaveCase& leave, std::ostream* out) {
+  *out << leave.name;
+}
+
+class RenderLeaveTest : public testing::TestWithParam<LeaveCase> {};
+
+TEST_P(RenderLeaveTest, PutsTheCursorAtAFreshLineBelowTheScreenInTheTerminalsOwnColours) {
+  const LeaveCase& leave = GetParam();
   TextScreen screen;
   screen.ClearScreen();
-  screen.PrintText("Error 6");
+  for (const std::string& line : leave.lines) {
+    screen.PrintText(line);
+    screen.PrintNewline();
+  }
+  screen.WriteChars(leave.after);
   FrameRenderer renderer;
+  renderer.SetVisibleArea(leave.terminalRows, 80);
   std::string out;
   renderer.RenderFrame(screen, out);
-  renderer.RenderFinal(screen, out);
-  TerminalEmulator terminal = Terminal(25, 80);
+  renderer.RenderLeave(screen, out);
+  TerminalEmulator terminal = Terminal(leave.terminalRows, 80);
   Apply(terminal, out);
-  EXPECT_EQ(terminal.cursorRow(), 1);
-  EXPECT_EQ(terminal.cursorColumn(), 8);
+  EXPECT_EQ(terminal.cursorRow(), leave.promptRow);
+  EXPECT_EQ(terminal.cursorColumn(), 1);
+  EXPECT_EQ(terminal.RowText(leave.promptRow), std::string(80, ' '));
+  EXPECT_EQ(terminal.RowText(leave.promptRow - 1).substr(0, leave.rowAbovePrompt.size()),
+            leave.rowAbovePrompt);
   EXPECT_TRUE(terminal.cursorVisible());
   EXPECT_EQ(terminal.lastSgr(), "0");
 }
+
+std::vector<std::string> Lines(int count) {
+  std::vector<std::string> lines;
+  for (int line = 1; line <= count; ++line) {
+    lines.push_back("line " + std::to_string(line));
+  }
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, RenderLeaveTest,
+    testing::Values(
+        // The cursor right after the last text: the line below.
+        LeaveCase{"AfterTheErrorLine", 25, {"", "? 1E39", ""}, "Error 6", 5, "Error 6"},
+        LeaveCase{"AtAPrompt", 25, {"Input 1"}, "? ", 3, "? "},
+        // Already at the start of an empty line below the text: there.
+        LeaveCase{"BelowTheLastLine", 25, {"Input 1", "? 3"}, "", 3, "? 3"},
+        // On the bottom row of the terminal the new line scrolls in.
+        LeaveCase{"OnTheBottomRow", 24, Lines(23), "? ", 24, "? "},
+        // A wrap pending after the window's last cell: row 25 where there is one.
+        LeaveCase{"WrapPendingOnATallerTerminal", 25, Lines(23), std::string(80, 'x'), 25,
+                  std::string(80, 'x')},
+        LeaveCase{"WrapPendingOnTheBottomRow", 24, Lines(23), std::string(80, 'x'), 24,
+                  std::string(80, 'x')}),
+    [](const testing::TestParamInfo<LeaveCase>& endings) {
+      return std::string(endings.param.name);
+    });
 
 // Random output through the model, a frame now and then: the terminal must
 // always end up showing exactly the model.

@@ -11,6 +11,7 @@
 
 #include "platform/frame_renderer.hpp"
 #include "platform/raw_mode.hpp"
+#include "platform/terminal_session.hpp"
 
 namespace zl::test {
 namespace {
@@ -21,14 +22,15 @@ namespace {
 TEST(Signals, HandlersOnlyRecordWhatCame) {
   EXPECT_EXIT(
       {
-        InstallSignalHandlers();
+        TerminalSession session;
+        InstallSignalHandlers(session);
         ::raise(SIGWINCH);
         ::raise(SIGTERM);
         ::raise(SIGHUP);  // the first ending signal is the one that counts
         const PendingSignals first = TakePendingSignals();
         const PendingSignals second = TakePendingSignals();
-        const bool right =
-            first.resize && first.terminate == SIGTERM && !first.suspend && !second.Any();
+        const bool right = first.resize && first.terminate == SIGTERM && !first.suspend &&
+                           !second.resize && !second.resumed && second.terminate == 0;
         ::_exit(right ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
@@ -37,7 +39,8 @@ TEST(Signals, HandlersOnlyRecordWhatCame) {
 TEST(Signals, WakeDescriptorBecomesReadable) {
   EXPECT_EXIT(
       {
-        InstallSignalHandlers();
+        TerminalSession session;
+        InstallSignalHandlers(session);
         ::raise(SIGWINCH);
         char byte;
         const bool woke = ::read(SignalWakeFd(), &byte, 1) == 1;
@@ -46,8 +49,24 @@ TEST(Signals, WakeDescriptorBecomesReadable) {
       testing::ExitedWithCode(0), "");
 }
 
+TEST(Signals, LeavingGivesBackTheActionsFound) {
+  EXPECT_EXIT(
+      {
+        ::signal(SIGINT, SIG_IGN);
+        TerminalSession session;
+        InstallSignalHandlers(session);
+        session.Leave(false);
+        struct sigaction now {};
+        ::sigaction(SIGINT, nullptr, &now);
+        struct sigaction segv {};
+        ::sigaction(SIGSEGV, nullptr, &segv);
+        ::_exit(now.sa_handler == SIG_IGN && segv.sa_handler == SIG_DFL ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 // A terminal in raw mode and a display that has been drawn on, then a crash:
-// the settings must be back as found and the restore bytes sent.
+// the settings must be back as found and the display's bytes sent, once.
 class CrashRestore : public testing::Test {
  protected:
   void SetUp() override {
@@ -61,12 +80,14 @@ class CrashRestore : public testing::Test {
     ::close(display_[0]);
     ::close(display_[1]);
   }
-  // Takes the slave into raw mode and arms the restores, as the program does.
+  // Takes the slave into raw mode and draws, as the program does; the bytes
+  // change after the first frame, as the display keeps them current.
   void Prepare() {
-    InstallSignalHandlers();
-    static RawMode raw;  // never destroyed: only the crash path may restore
-    raw.Enter(slave_);
-    ArmDisplayRestore(display_[1], FrameRenderer::kRestoreSequence);
+    static TerminalSession session;  // never destroyed: only the crash path may restore
+    InstallSignalHandlers(session);
+    EnterRawMode(session, slave_);
+    const TerminalSession::BytesHandle handle = session.PushBytes(display_[1], "first");
+    session.UpdateBytes(handle, kLeave);
   }
   void ExpectRestored() {
     termios now{};
@@ -78,9 +99,10 @@ class CrashRestore : public testing::Test {
     char bytes[64] = {};
     const ssize_t got = ::read(display_[0], bytes, sizeof bytes - 1);
     ASSERT_GT(got, 0);
-    EXPECT_EQ(std::string(bytes).rfind(FrameRenderer::kRestoreSequence, 0), 0u);
+    EXPECT_EQ(std::string(bytes), kLeave);
   }
 
+  static constexpr const char* kLeave = "\x1b[0m\x1b[?25h\x1b[5H\r\n";
   int master_ = -1;
   int slave_ = -1;
   int display_[2] = {-1, -1};
@@ -97,7 +119,7 @@ TEST_F(CrashRestore, SegmentationFaultRestoresAndDiesOfIt) {
   ExpectRestored();
 }
 
-TEST_F(CrashRestore, TerminateRestoresAndAborts) {
+TEST_F(CrashRestore, TerminateRestoresOnceAndAborts) {
   EXPECT_EXIT(
       {
         Prepare();
@@ -105,20 +127,6 @@ TEST_F(CrashRestore, TerminateRestoresAndAborts) {
       },
       testing::KilledBySignal(SIGABRT), "");
   ExpectRestored();
-}
-
-TEST_F(CrashRestore, NothingHappensOnceDisarmed) {
-  EXPECT_EXIT(
-      {
-        Prepare();
-        DisarmDisplayRestore();
-        DisarmSettingsRestore();
-        RestoreAfterCrash();
-        termios now{};
-        ::tcgetattr(slave_, &now);
-        ::_exit((now.c_lflag & ICANON) == 0 ? 0 : 1);  // still raw
-      },
-      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

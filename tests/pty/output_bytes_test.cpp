@@ -80,6 +80,9 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {
   PtySession session({});
   ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
+  // The first frame is large enough to come in several reads: let its tail
+  // (the status row, the cursor) arrive before the first mark.
+  session.ReadUntil([](const std::string&) { return false; }, 100ms);
   struct Echo {
     std::string typed;
     std::string shown;

@@ -88,7 +88,8 @@ TEST_P(OverflowTest, EndsWithErrorSixAtTheMenuStore) {
   const std::string message = "Error 6 at pgm-ctr: 1284";
   ExpectedScreen ended = Menu(typed);
   ended.rows[5] = message;
-  ended.cursor = Position{5, static_cast<int>(message.size()) + 1};
+  // The message stays; the shell's prompt goes to a fresh line below it.
+  ended.cursor = Position{6, 1};
   ended.cursorVisible = true;
   EXPECT_TRUE(terminal().WaitFor(ended));
   ExpectTerminalRestored(terminal());

@@ -101,7 +101,7 @@ ExpectedScreen Menu(std::string_view typed) {
 
 void ProgramTest::SetUp() {
   if (!TmuxSession::TmuxAvailable()) {
-    GTEST_SKIP() << "tmux is not on PATH; the terminal tests need it";
+    GTEST_FAIL() << "tmux is not on PATH; the terminal tests need it";
   }
 }
 

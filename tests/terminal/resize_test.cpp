@@ -3,6 +3,7 @@
 // start stays.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <string_view>
@@ -77,6 +78,23 @@ TEST_F(ResizeTest, FortyColumnsChosenAtTheStartStayWhenTheTerminalWidens) {
   disclaimer.rows[row] = "? ";
   disclaimer.cursor = Position{row, 3};
   ASSERT_TRUE(terminal().WaitFor(disclaimer));
+}
+
+TEST_F(ResizeTest, AResizeWhileStoppedIsSeenWhenContinued) {
+  Launch launch;
+  launch.jobControl = true;
+  Start(launch, kFull);
+  ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
+  terminal().Enter();
+  ASSERT_TRUE(terminal().WaitFor(Disclaimer()));
+
+  // The window's change goes to the shell, which has the terminal meanwhile.
+  ASSERT_TRUE(terminal().SendSignal(SIGTSTP));
+  ASSERT_TRUE(terminal().WaitForStop());
+  constexpr PaneSize kNarrow{.columns = 50, .rows = 24};
+  ASSERT_TRUE(terminal().Resize(kNarrow));
+  ASSERT_TRUE(terminal().ContinueInForeground());
+  ASSERT_TRUE(terminal().WaitFor(CutTo(Disclaimer(), kNarrow)));
 }
 
 }  // namespace

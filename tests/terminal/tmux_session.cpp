@@ -48,13 +48,17 @@ constexpr std::string_view kLauncher =
 // screen the program left.
 constexpr std::string_view kWrapper =
     "dir=$1 jobs=$2 afterwards=$3 launcher=$4\n"
+    // Outlives its terminal, to tell the program's status after a hang-up;
+    // a trap with a command leaves the program the default action.
+    "trap : HUP\n"
     "shift 4\n"
     "stty -g > \"$dir/before\"\n"
     "if [ \"$jobs\" = 1 ]; then set -m; fi\n"
     "sh -c \"$launcher\" \"$dir\" \"$@\"\n"
     "status=$?\n"
-    // 148 is a stop by SIGTSTP: wait, then go on as `fg` would.
-    "while [ \"$jobs\" = 1 ] && [ \"$status\" -eq 148 ]; do\n"
+    // 147 to 150 are stops (SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU): wait, then
+    // go on as `fg` would.
+    "while [ \"$jobs\" = 1 ] && [ \"$status\" -ge 147 ] && [ \"$status\" -le 150 ]; do\n"
     "  : > \"$dir/stopped\"\n"
     "  read -r line < \"$dir/resume\"\n"
     "  fg > /dev/null\n"
@@ -359,6 +363,10 @@ void TmuxSession::WriteToTerminal(std::string_view bytes) const {
   }
 }
 
+void TmuxSession::KillPane() const {
+  TmuxOrThrow({"kill-pane", "-t", std::string(kSessionName)});
+}
+
 void TmuxSession::ResetPane() const {
   TmuxOrThrow({"send-keys", "-R", "-t", std::string(kSessionName)});
 }
@@ -550,6 +558,39 @@ std::string TmuxSession::TerminalSettingsNow() const {
     throw std::runtime_error("stty -g failed: " + stty.err);
   }
   return stty.out;
+}
+
+void TmuxSession::SetTerminalSettings(std::string settings) const {
+  while (!settings.empty() && settings.back() == '\n') {
+    settings.pop_back();
+  }
+  const ProcessResult stty = Run({"stty", "-F", Display("#{pane_tty}"), settings});
+  if (stty.exitCode != 0) {
+    throw std::runtime_error("stty " + settings + " failed: " + stty.err);
+  }
+}
+
+::testing::AssertionResult TmuxSession::WaitUntilProgramStopped(Clock::duration timeout) const {
+  pid_t pid = 0;
+  if (auto started = WaitForProgramPid(pid, timeout); !started) {
+    return started;
+  }
+  const Clock::time_point deadline = Clock::now() + timeout;
+  const std::filesystem::path stat = "/proc/" + std::to_string(pid) + "/stat";
+  while (true) {
+    // The state follows the command's name, which is in parentheses.
+    const std::string fields = ReadFile(stat);
+    const std::size_t name = fields.rfind(')');
+    if (name != std::string::npos && fields.compare(name, 3, ") T") == 0) {
+      return ::testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure()
+             << "the program did not stop: " << fields << "the pane showed:\n"
+             << Capture().Describe();
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
 }
 
 ::testing::AssertionResult TmuxSession::WaitForExit(int& status, Clock::duration timeout) const {

@@ -110,6 +110,9 @@ class TmuxSession {
   void Enter() const;
   // Writes `bytes` to the pane's terminal, as another program on it would.
   void WriteToTerminal(std::string_view bytes) const;
+  // Closes the pane, as a user closes a terminal's window: the terminal
+  // hangs up. The program's status is still there for WaitForExit.
+  void KillPane() const;
   // Resets the pane's terminal: blank screen, default modes and colours.
   void ResetPane() const;
   // Resizes the window (and so the pane) and waits until tmux reports it.
@@ -140,6 +143,12 @@ class TmuxSession {
   ::testing::AssertionResult ContinueInForeground(Clock::duration timeout = kTimeout) const;
   // `stty -g` of the pane's terminal now, read from outside the pane.
   std::string TerminalSettingsNow() const;
+  // Sets the pane's terminal to `settings` (from `stty -g`), as a shell does
+  // when a job stops.
+  void SetTerminalSettings(std::string settings) const;
+  // Waits until the program itself is stopped, whether or not its shell
+  // has seen it.
+  ::testing::AssertionResult WaitUntilProgramStopped(Clock::duration timeout = kTimeout) const;
 
   // Waits until the program has ended and gives its exit status.
   ::testing::AssertionResult WaitForExit(int& status, Clock::duration timeout = kTimeout) const;

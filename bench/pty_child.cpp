@@ -9,6 +9,7 @@ support::Subprocess::Options OnTerminal(const std::vector<std::string>& argv,
                                         support::PseudoTerminal& terminal) {
   return {.argv = argv,
           .environment = {{"TERM", "xterm"},
+                          {"LC_ALL", "C.UTF-8"},
                           {"NO_COLOR", std::nullopt},
                           {"ESCDELAY", std::nullopt},
                           {"COLUMNS", std::nullopt},

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "console/text_screen.hpp"
 #include "options/program_options.hpp"
+#include "platform/character_set.hpp"
 #include "platform/host_device.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/plain_text_display.hpp"
@@ -48,17 +50,20 @@ struct Host {
   bool plainOutput;  // not a terminal, or one that takes no escape sequences
   int rows = zl::TextScreen::kHeight;
   int columns = zl::TextScreen::kMaxWidth;
+  std::string characterSet;  // the locale's, for the glyphs and the keys
 };
 
 std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& terminal) {
+  const zl::GlyphEncoding glyphs(host.characterSet);
   if (host.plainOutput) {
-    return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO);
+    return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO, glyphs);
   }
   // no-color.org: with NO_COLOR set, the terminal's own colours.
   const char* term = std::getenv("TERM");
   return std::make_unique<zl::TerminalDisplay>(
       zl::TerminalDisplay::Options{.fd = STDOUT_FILENO,
                                    .colour = !EnvironmentSet("NO_COLOR"),
+                                   .glyphs = glyphs,
                                    .traits = zl::TraitsForTerm(term != nullptr ? term : "")},
       terminal);
 }
@@ -74,7 +79,9 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
     Refuse("cannot set up signal handling");
     return kExitFailure;
   }
-  zl::Keyboard keyboard({.fd = STDIN_FILENO, .escapeDelayMs = zl::EscapeDelayFromEnvironment()});
+  zl::Keyboard keyboard({.fd = STDIN_FILENO,
+                         .escapeDelayMs = zl::EscapeDelayFromEnvironment(),
+                         .characterSet = host.characterSet});
   if (!keyboard.Start(terminal)) {
     terminal.Leave(false);
     Refuse("cannot set up the terminal");
@@ -152,8 +159,9 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   const char* term = std::getenv("TERM");
-  Host host{.plainOutput =
-                !isatty(STDOUT_FILENO) || (term != nullptr && std::strcmp(term, "dumb") == 0)};
+  Host host{
+      .plainOutput = !isatty(STDOUT_FILENO) || (term != nullptr && std::strcmp(term, "dumb") == 0),
+      .characterSet = zl::LocaleCharacterSet()};
   if (!host.plainOutput) {
     const zl::TerminalSize size = zl::ReadTerminalSize(STDOUT_FILENO);
     host.rows = size.rows;

@@ -39,6 +39,21 @@ using zl::support::Colours;
 using zl::support::TerminalCell;
 using zl::support::TerminalEmulator;
 
+// The lowest row of the first `rows` that shows anything but blanks, or 0.
+int LowestTextRow(const zl::TextScreen& screen, int rows, int columns) {
+  int lowest = 0;
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const std::uint8_t code = screen.At(row, column).code;
+      if (code != ' ' && code != 0) {
+        lowest = row;
+        break;
+      }
+    }
+  }
+  return lowest;
+}
+
 using std::chrono::milliseconds;
 
 constexpr milliseconds kCatchUpDeadline{10'000};
@@ -251,10 +266,31 @@ bool Driver::Shows(const zl::TextScreen& expected, Moment moment) const {
   const int columns = terminal_.columns();
   const int shownRows = std::min(rows, zl::TextScreen::kHeight);
   const int shownColumns = std::min(columns, expected.width());
-  // The last frame of a screen whose wrap is pending on a terminal with no
-  // row below the window scrolls one row up, as the next output would.
-  const int shift =
-      moment == Moment::kFinal && expected.WrapPending() && rows <= zl::TextScreen::kWindowRows;
+  // Where the program puts the cursor for what it shows; when it ends, the
+  // shell gets a fresh line below the text and the cursor, which at the
+  // terminal's bottom scrolls everything up one row.
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  if (expected.WrapPending()) {
+    cursorRow = rows > zl::TextScreen::kWindowRows ? zl::TextScreen::kWindowRows + 1
+                                                   : std::min(zl::TextScreen::kWindowRows, rows);
+    cursorColumn = rows > zl::TextScreen::kWindowRows ? 1 : std::min(expected.width(), columns);
+  } else {
+    cursorRow = std::min(expected.cursorRow(), rows);
+    cursorColumn = std::min(expected.cursorColumn(), columns);
+  }
+  int shift = 0;
+  if (moment == Moment::kFinal) {
+    const int lowestText = LowestTextRow(expected, shownRows, shownColumns);
+    if (cursorColumn != 1 || cursorRow <= lowestText) {
+      cursorRow = std::max(cursorRow, lowestText) + 1;
+      cursorColumn = 1;
+    }
+    if (cursorRow > rows) {
+      shift = 1;
+      cursorRow = rows;
+    }
+  }
   for (int row = 1; row <= rows; ++row) {
     const int source = row + shift;
     for (int column = 1; column <= columns; ++column) {
@@ -279,20 +315,7 @@ bool Driver::Shows(const zl::TextScreen& expected, Moment moment) const {
   } else if (!terminal_.cursorVisible()) {
     return false;
   }
-  int row = 0;
-  int column = 0;
-  if (shift != 0) {
-    row = std::min(zl::TextScreen::kWindowRows, rows);
-    column = 1;
-  } else if (expected.WrapPending()) {
-    row = rows > zl::TextScreen::kWindowRows ? zl::TextScreen::kWindowRows + 1
-                                             : std::min(zl::TextScreen::kWindowRows, rows);
-    column = rows > zl::TextScreen::kWindowRows ? 1 : std::min(expected.width(), columns);
-  } else {
-    row = std::min(expected.cursorRow(), rows);
-    column = std::min(expected.cursorColumn(), columns);
-  }
-  return terminal_.cursorRow() == row && terminal_.cursorColumn() == column;
+  return terminal_.cursorRow() == cursorRow && terminal_.cursorColumn() == cursorColumn;
 }
 
 std::string Driver::Differences(const zl::TextScreen& expected, Moment moment) const {
@@ -418,7 +441,7 @@ void Driver::StartSession() {
   model_->Settle();
 
   PtyHost::Environment environment{
-      {"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}, {"ESCDELAY", "10000"}};
+      {"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}, {"ESCDELAY", "10000"}, {"LC_ALL", "C.UTF-8"}};
   if (!colour_) {
     environment["NO_COLOR"] = "1";
   }

@@ -19,6 +19,9 @@ Log in to Zorbi's Lab, give a user name and chat with the scientist Zorbi or
 with the assistants A and B, on an 80x25 text screen (40x25 on a terminal
 narrower than 80 columns). Every wait is a line typed after a "? " prompt:
 Enter ends it, Backspace or Left arrow erases a character, Esc the whole line.
+A printable stty erase character is no Backspace: it types itself.
+Menu choice 3 ends the program. Ctrl-C does not: like Ctrl-Z and Ctrl-D it is
+an ordinary character here, and types a heart (code 3).
 
 Options:
   --ticks N, --ticks=N
@@ -41,18 +44,24 @@ Environment:
                 forced snow avoidance on CGA adapters; a terminal has no snow,
                 so it changes nothing
   TERM          "dumb" gives plain output
+  LC_ALL, LC_CTYPE, LANG
+                the character set of the screen and the keys: UTF-8, or
+                another set, where a glyph it lacks is shown as a plain
+                ASCII stand-in (a box corner as "+")
 
 Plain output:
   When standard output is not a terminal, or TERM is "dumb", no escape
   sequence is written. Each time the program waits for a typed line, and once
-  at the end, it writes the text window (rows 1 to 24) in UTF-8, trailing
-  blanks trimmed; frames are separated by a line holding a single form feed.
-  When standard input is not a terminal, its bytes are the keys, with "\n"
-  and "\r\n" as Enter.
+  at the end, it writes the text window (rows 1 to 24) in the locale's
+  character set, trailing blanks trimmed; frames are separated by a line
+  holding a single form feed. When standard input is not a terminal, its
+  bytes are the keys, with "\n", "\r" and "\r\n" each as Enter.
 
 Exit status:
   0  after menu choice 3, or at the end of input
-  1  after a run-time error, or when the program refuses to start
+  1  after a run-time error, which stays on the screen (standard error gets
+     nothing), or when the program refuses to start or cannot write its
+     output, with one line on standard error saying why
   2  for a usage error
   When a signal ends the program, the status is that signal's usual one.
 )";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.hpp"
 
 namespace zl {
 namespace {
@@ -233,7 +232,7 @@ void FramePainter::PaintGlyph(int row, int column) {
   MoveTo({row, column});
   SetCellColours();
   const ShownCell& wanted = goal_.Wanted(row, column);
-  out_ += GlyphUtf8(goal_.screen->At(row, column).code);
+  out_ += goal_.glyphs->Bytes(goal_.screen->At(row, column).code);
   Shown(row, column) = wanted;
   if (column < goal_.terminalColumns) {
     terminal_.cursor = {row, column + 1};
@@ -328,7 +327,7 @@ void FramePainter::Horizontal(int row, int from, int to, std::string prefix, Mov
       std::string glyphs;
       int column = from;
       for (; column < to && prefixCost + glyphs.size() < best.cost; ++column) {
-        glyphs += GlyphUtf8(goal_.screen->At(row, column).code);
+        glyphs += goal_.glyphs->Bytes(goal_.screen->At(row, column).code);
       }
       if (column == to) {
         consider(std::move(glyphs), from, to);

@@ -18,6 +18,7 @@ std::string CursorPosition(int row, int column);
 // What every way of painting one frame shares.
 struct FrameGoal {
   const TextScreen* screen = nullptr;
+  const GlyphEncoding* glyphs = nullptr;
   // What each cell must show, the grid's visible part filled in.
   const FrameRenderer::Cells* wanted = nullptr;
   TerminalTraits traits{};

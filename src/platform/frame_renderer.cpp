@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/cp437.hpp"
 #include "platform/frame_painter.hpp"
 
 namespace zl {
@@ -17,19 +16,6 @@ constexpr int kWindowRows = TextScreen::kWindowRows;
 
 std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
-}
-
-// Each code as far as the terminal can tell: the blank glyphs are one.
-const std::array<std::uint8_t, 256>& ShownCodes() {
-  static const std::array<std::uint8_t, 256> kShown = [] {
-    std::array<std::uint8_t, 256> shown{};
-    for (std::size_t c = 0; c < shown.size(); ++c) {
-      const auto glyph = static_cast<std::uint8_t>(c);
-      shown[c] = GlyphUtf8(glyph) == " " ? std::uint8_t{' '} : glyph;
-    }
-    return shown;
-  }();
-  return kShown;
 }
 
 using RowCells = const FrameRenderer::ShownCell*;
@@ -133,6 +119,19 @@ bool FrameRenderer::SameCells(const ShownCell* a, const ShownCell* b, int count)
   return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(ShownCell)) == 0;
 }
 
+FrameRenderer::FrameRenderer() {
+  SetGlyphs(GlyphEncoding{});
+}
+
+void FrameRenderer::SetGlyphs(const GlyphEncoding& glyphs) {
+  glyphs_ = glyphs;
+  // Codes that show the same blank are one to the terminal.
+  for (std::size_t c = 0; c < shownCodes_.size(); ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    shownCodes_[c] = glyphs_.Bytes(code) == " " ? std::uint8_t{' '} : code;
+  }
+}
+
 void FrameRenderer::SetTraits(const TerminalTraits& traits) {
   traits_ = traits;
   Invalidate();
@@ -184,6 +183,7 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   FrameGoal goal;
   goal.screen = &screen;
   goal.wanted = &wanted_;
+  goal.glyphs = &glyphs_;
   goal.traits = traits_;
   goal.colour = colour_;
   goal.rows = std::min(terminalRows_, TextScreen::kHeight);
@@ -202,10 +202,9 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   if (!screen.cursorHidden()) {
     goal.cursor = ShownCursor(screen);
   }
-  const std::array<std::uint8_t, 256>& shownCodes = ShownCodes();
   for (int row = 1; row <= goal.rows; ++row) {
     for (int column = 1; column <= goal.width; ++column) {
-      wanted_[CellIndex(row, column)] = {shownCodes[screen.At(row, column).code], true};
+      wanted_[CellIndex(row, column)] = {shownCodes_[screen.At(row, column).code], true};
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include "console/text_screen.hpp"
 #include "platform/terminal_traits.hpp"
+#include "platform/character_set.hpp"
 
 namespace zl {
 
@@ -18,6 +19,8 @@ namespace zl {
 // go into a string the caller owns and writes.
 class FrameRenderer {
  public:
+  FrameRenderer();
+
   // What the terminal type can do beyond the common sequences.
   void SetTraits(const TerminalTraits& traits);
   // The terminal's size; the part of the grid it shows is at most 25 rows and
@@ -25,6 +28,8 @@ class FrameRenderer {
   void SetVisibleArea(int rows, int columns);
   // Without colour, cells are drawn in the terminal's own colours.
   void SetColour(bool colour);
+  // The glyphs in the terminal's character set (UTF-8 unless set).
+  void SetGlyphs(const GlyphEncoding& glyphs);
   // The terminal's content and modes are unknown (first frame, after a
   // resume): the next frame clears it and sets everything afresh.
   void Invalidate();
@@ -81,6 +86,8 @@ class FrameRenderer {
 
   TerminalTraits traits_{};
   bool colour_ = true;
+  GlyphEncoding glyphs_;
+  std::array<std::uint8_t, 256> shownCodes_{};  // each code as the terminal tells it
   int terminalRows_ = TextScreen::kHeight;
   int terminalColumns_ = TextScreen::kMaxWidth;
   bool known_ = false;

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "console/console_device.hpp"
+#include "platform/character_set.hpp"
 #include "platform/raw_mode.hpp"
 #include "platform/signals.hpp"
 
@@ -31,7 +32,33 @@ bool Keyboard::Start(TerminalSession& session) {
     keys.newlineIsEnter = true;
   }
   decoder_ = KeyDecoder(keys);
+  if (!IsUtf8(options_.characterSet)) {
+    transcoder_.emplace(options_.characterSet);
+  }
   return true;
+}
+
+bool Keyboard::Pending() const {
+  return decoder_.Pending() || (transcoder_ && transcoder_->Pending());
+}
+
+void Keyboard::Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys) {
+  if (!transcoder_) {
+    decoder_.Feed(bytes, keys);
+    return;
+  }
+  utf8_.clear();
+  transcoder_->Feed(bytes, utf8_);
+  decoder_.Feed(utf8_, keys);
+}
+
+void Keyboard::TimeOut(std::vector<Key>& keys) {
+  if (transcoder_) {
+    utf8_.clear();
+    transcoder_->Finish(utf8_);
+    decoder_.Feed(utf8_, keys);
+  }
+  decoder_.Timeout(keys);
 }
 
 Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
@@ -41,7 +68,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
       throw InputClosed{};
     }
     std::array<pollfd, 2> ready{pollfd{options_.fd, POLLIN, 0}, pollfd{SignalWakeFd(), POLLIN, 0}};
-    const int timeout = decoder_.Pending() ? options_.escapeDelayMs : -1;
+    const int timeout = Pending() ? options_.escapeDelayMs : -1;
     const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
     const int polled = ::poll(ready.data(), count, timeout);
     if (polled < 0 && errno != EINTR) {
@@ -51,7 +78,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
       return Wake::kSignal;
     }
     if (polled == 0) {
-      decoder_.Timeout(queue);
+      TimeOut(queue);
     } else {
       const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -66,9 +93,9 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
-        decoder_.Timeout(queue);
+        TimeOut(queue);
       } else {
-        decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
+        Decode(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
       }
     }
   }

@@ -1,20 +1,26 @@
 #pragma once
 
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "console/key.hpp"
+#include "platform/input_transcoder.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/terminal_session.hpp"
 
 namespace zl {
 
 // The keyboard: keys read from a descriptor, a terminal in raw mode or a
-// file or pipe whose line ends are Enter, through the key decoder.
+// file or pipe whose line ends are Enter, through the key decoder, in the
+// character set the bytes are typed in.
 class Keyboard {
  public:
   struct Options {
     int fd = 0;
     int escapeDelayMs = 50;
+    std::string characterSet = "UTF-8";  // as nl_langinfo(CODESET) names it
   };
   enum class Wake { kKeys, kSignal };
 
@@ -31,10 +37,16 @@ class Keyboard {
   Wake Read(std::vector<Key>& queue);
 
  private:
+  bool Pending() const;
+  void Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys);
+  void TimeOut(std::vector<Key>& keys);
+
   Options options_;
   bool isTerminal_ = false;
   bool ended_ = false;
   KeyDecoder decoder_;
+  std::optional<InputTranscoder> transcoder_;  // for a set other than UTF-8
+  std::vector<std::uint8_t> utf8_;
 };
 
 // The Esc delay in milliseconds: ESCDELAY from the environment, as curses

@@ -1,11 +1,11 @@
 #include "platform/plain_text_display.hpp"
 
-#include "platform/cp437.hpp"
 #include "platform/fd_io.hpp"
 
 namespace zl {
 
-void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out) {
+void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out,
+                                   const GlyphEncoding& glyphs) {
   for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
     // Codes 0 and 32 both show as a blank; trailing ones are dropped.
     int last = screen.width();
@@ -13,7 +13,7 @@ void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out) {
       --last;
     }
     for (int column = 1; column <= last; ++column) {
-      out += GlyphUtf8(screen.At(row, column).code);
+      out += glyphs.Bytes(screen.At(row, column).code);
     }
     out += '\n';
   }
@@ -25,7 +25,7 @@ void PlainTextDisplay::Send(const TextScreen& screen) {
     frame_ += "\f\n";
   }
   first_ = false;
-  AppendFrame(screen, frame_);
+  AppendFrame(screen, frame_, glyphs_);
   WriteAll(fd_, frame_);
 }
 

@@ -17,7 +17,8 @@ class TerminalDisplay final : public Display {
  public:
   struct Options {
     int fd = 1;
-    bool colour = true;  // false: attribute 7 in the terminal's own colours
+    bool colour = true;      // false: attribute 7 in the terminal's own colours
+    GlyphEncoding glyphs{};  // in the terminal's character set
     TerminalTraits traits{};
   };
 

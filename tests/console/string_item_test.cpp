@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "case_name.hpp"
+
 namespace zl::test {
 namespace {
 
@@ -39,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ItemCase{"\"end\"", "end", ""}, ItemCase{"\"a, b\" , c", "a, b", "c"},
                     ItemCase{"\"open quote", "open quote", ""}, ItemCase{"\"x\"y", "x", "y"},
                     ItemCase{"a,,", "a", ""}, ItemCase{"end,more", "end", "more"},
-                    ItemCase{",x", "", "x"}));
+                    ItemCase{",x", "", "x"}),
+    [](const testing::TestParamInfo<ItemCase>& testCase) {
+      return TypedCaseName(testCase.param.typed);
+    });
 
 }  // namespace
 }  // namespace zl::test

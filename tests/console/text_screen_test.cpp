@@ -4,6 +4,7 @@
 
 #include "console/row_text.hpp"
 
+#include <cstdlib>
 #include <string>
 
 namespace zl::test {
@@ -77,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(Columns, TextScreenTab,
                                          TabCase{80, 1, 0, {5, 1}}, TabCase{80, 1, -5, {5, 1}},
                                          TabCase{80, 1, -32768, {5, 1}}, TabCase{80, 5, 1, {6, 1}},
                                          TabCase{40, 1, 30, {5, 30}}, TabCase{40, 1, 41, {5, 1}},
-                                         TabCase{40, 1, 80, {5, 40}}, TabCase{40, 35, 42, {6, 2}}));
+                                         TabCase{40, 1, 80, {5, 40}}, TabCase{40, 35, 42, {6, 2}}),
+                         [](const testing::TestParamInfo<TabCase>& testCase) {
+                           const TabCase& c = testCase.param;
+                           return "Width" + std::to_string(c.width) + "FromColumn" +
+                                  std::to_string(c.startColumn) + "Tab" + (c.n < 0 ? "Minus" : "") +
+                                  std::to_string(std::abs(c.n));
+                         });
 
 TEST(TextScreenTab, ToTheLastColumnFromItselfWritesNothing) {
   TextScreen screen;
@@ -112,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintCase{72, 10, {11, 1}, {11, 11}},    // does not fit: new row
                     PrintCase{2, 80, {11, 1}, {12, 1}},      // a whole row: new row
                     PrintCase{40, 100, {10, 40}, {11, 60}},  // longer than a row: wraps here
-                    PrintCase{1, 80, {10, 1}, {11, 1}}));
+                    PrintCase{1, 80, {10, 1}, {11, 1}}),
+    [](const testing::TestParamInfo<PrintCase>& testCase) {
+      return "FromColumn" + std::to_string(testCase.param.startColumn) + "Length" +
+             std::to_string(testCase.param.length);
+    });
 
 TEST(TextScreenPrint, EmptyTextChangesNothing) {
   TextScreen screen;

@@ -80,7 +80,8 @@ const CommandCase kCommandCases[] = {
     {{"--ticks", "\303\251"}, 2, {}, "not '\303\251' (try --help)\n"},
     {{"--help"},
      0,
-     {"Usage: zorbis-lab", "--ticks", "ESCDELAY", "NO_COLOR", "CGASNOWCHK"},
+     {"Usage: zorbis-lab", "--ticks", "ESCDELAY", "NO_COLOR", "CGASNOWCHK",
+      "Menu choice 3 ends the program", "Ctrl-C does not", "stty erase", "\"\\r\"", "LC_CTYPE"},
      nullptr},
     {{"--ticks", "12", "--help"}, 0, {"Usage: zorbis-lab"}, nullptr},
     {{"--version"}, 0, {}, nullptr, "zorbis-lab " ZORBIS_LAB_VERSION "\n"},
@@ -96,6 +97,14 @@ std::string Shown(const std::vector<std::string>& arguments) {
     shown += (shown.empty() ? "" : " ") + argument;
   }
   return shown;
+}
+
+// The help is plain ASCII, so that it reads the same in every locale.
+TEST(CommandLineOptionsTest, HelpIsAscii) {
+  const Outcome outcome = RunProgram({"--help"});
+  for (const char c : outcome.out) {
+    ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int{c};
+  }
 }
 
 TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {

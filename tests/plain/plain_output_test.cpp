@@ -255,5 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
                               {6, "Error 6 at pgm-ctr: 3406"}}}),
     CaseName{});
 
+// The plain output is in the locale's character set too: typed control
+// codes show as their glyphs in UTF-8, as ASCII stand-ins in the C locale.
+TEST(PlainCharacterSet, TheLocaleDecidesHowAGlyphIsWritten) {
+  for (const auto& [locale, shown] :
+       {std::pair{"C.UTF-8", "Bob\u2640\u2665 x"}, std::pair{"C", "Bobo* x"}}) {
+    RunningProgram program({.arguments = kGoldenArguments, .environment = {{"LC_ALL", locale}}});
+    // Form feed, Ctrl-C, and a byte that is no character in either set.
+    program.Type("x\n\n\n\n\n\n\nBob\x0c\x03\xe9x");
+    const Finished run = program.Finish();
+    EXPECT_EQ(run.exitStatus, 0) << locale;
+    const std::vector<std::string> frames = SplitFrames(run.output);
+    ASSERT_FALSE(frames.empty()) << locale;
+    EXPECT_EQ(FrameRow(frames.back(), 1), std::string("What is your user name? ") + shown)
+        << locale;
+  }
+}
+
 }  // namespace
 }  // namespace zl::test

@@ -19,11 +19,17 @@ constexpr std::chrono::seconds kStuck{30};
 
 constexpr std::string_view kSeparator = "\f\n";
 
-// The program with the test's environment, less TERM (or with TERM=dumb).
+// The program with the test's environment, less TERM (or with TERM=dumb), in
+// a UTF-8 locale unless `environment` names another.
 support::Subprocess::Options Program(const std::vector<std::string>& arguments,
-                                     std::optional<std::string> term = std::nullopt) {
-  support::Subprocess::Options options{.argv = {ZORBIS_LAB_BINARY},
-                                       .environment = {{"TERM", std::move(term)}}};
+                                     std::optional<std::string> term = std::nullopt,
+                                     const std::map<std::string, std::string>& environment = {}) {
+  support::Subprocess::Options options{
+      .argv = {ZORBIS_LAB_BINARY},
+      .environment = {{"TERM", std::move(term)}, {"LC_ALL", "C.UTF-8"}}};
+  for (const auto& [name, value] : environment) {
+    options.environment[name] = value;
+  }
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   return options;
 }
@@ -31,7 +37,8 @@ support::Subprocess::Options Program(const std::vector<std::string>& arguments,
 support::Subprocess::Options OnPipes(const RunningProgram::Options& options) {
   // Writing to a program that has ended must fail, not end the test.
   ::signal(SIGPIPE, SIG_IGN);
-  support::Subprocess::Options program = Program(options.arguments);
+  support::Subprocess::Options program =
+      Program(options.arguments, std::nullopt, options.environment);
   program.input =
       options.inputFile ? support::Stream::File(*options.inputFile) : support::Stream::Pipe();
   program.output = support::Stream::Pipe();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,13 +26,14 @@ struct Finished {
   int exitStatus = -1;   // 128 + the signal when a signal ended it
 };
 
-// One run of the program with pipes for its standard descriptors and TERM
-// left out of its environment.
+// One run of the program with pipes for its standard descriptors, TERM left
+// out of its environment and LC_ALL=C.UTF-8 unless given.
 class RunningProgram {
  public:
   struct Options {
     std::vector<std::string> arguments = {};    // after the program's name
     std::optional<std::string> inputFile = {};  // standard input from this file, not a pipe
+    std::map<std::string, std::string> environment = {};  // on top of the test's own
   };
 
   explicit RunningProgram(const Options& options);

@@ -164,7 +164,7 @@ void PrintTo(const LeaveCase& leave, std::ostream* out) {
 
 class RenderLeaveTest : public testing::TestWithParam<LeaveCase> {};
 
-TEST_P(RenderLeaveTest, PutsTheCursorAtAFreshLineBelowTheScreenInTheTerminalsOwnColours) {
+TEST_P(RenderLeaveTest, CursorOnAFreshLineBelowTheScreenInTheTerminalsColours) {
   const LeaveCase& leave = GetParam();
   TextScreen screen;
   screen.ClearScreen();

@@ -53,6 +53,9 @@ TEST(Signals, LeavingGivesBackTheActionsFound) {
   EXPECT_EXIT(
       {
         ::signal(SIGINT, SIG_IGN);
+        // The default, or a sanitizer's handler: whatever was there.
+        struct sigaction segvFound {};
+        ::sigaction(SIGSEGV, nullptr, &segvFound);
         TerminalSession session;
         InstallSignalHandlers(session);
         session.Leave(false);
@@ -60,7 +63,7 @@ TEST(Signals, LeavingGivesBackTheActionsFound) {
         ::sigaction(SIGINT, nullptr, &now);
         struct sigaction segv {};
         ::sigaction(SIGSEGV, nullptr, &segv);
-        ::_exit(now.sa_handler == SIG_IGN && segv.sa_handler == SIG_DFL ? 0 : 1);
+        ::_exit(now.sa_handler == SIG_IGN && segv.sa_handler == segvFound.sa_handler ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

@@ -49,27 +49,15 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
   ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
   // Every byte value but the ones that end or edit the line, in lines of
   // at most 255, at the banner's pause and the pauses after it.
-  std::string all;
-  for (int b = 0; b < 256; ++b) {
-    if (b != '\r' && b != 8 && b != 0x7f && b != 0x1b) {
-      all += static_cast<char>(b);
-    }
-  }
+  const std::string all = EveryByteButLineEdits();
   // The C1 controls as UTF-8, and a lone ESC at the end of a line.
   std::string c1;
   for (int cp = 0x80; cp <= 0x9f; ++cp) {
     c1 += static_cast<char>(0xc2);
     c1 += static_cast<char>(cp);
   }
-  for (const std::string& line :
-       {all.substr(0, 200), all.substr(200), c1, std::string("\x1b[2J\x1b]0;x\x07")}) {
-    session.Write(line);
-    session.Write("\r");
-  }
-  // Two pauses of the log-in sequence took the last two lines; the rest of
-  // the session is typed ahead.
-  session.Write(std::string(3, '\r') + "Bob\r3\r");
-  const auto status = session.WaitForExit();
+  const auto status = TypeAtTheTitleScreensAndQuit(
+      session, {all.substr(0, 200), all.substr(200), c1, "\x1b[2J\x1b]0;x\x07"});
   ASSERT_TRUE(status.has_value());
   // Status 0 with the pty still open: choice 3 ended it, so every line
   // above went through the line editor and the screen.
@@ -79,22 +67,16 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
 
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {
   PtySession session({});
-  ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
-  // The first frame is large enough to come in several reads: let its tail
-  // (the status row, the cursor) arrive before the first mark.
-  session.ReadUntil([](const std::string&) { return false; }, 100ms);
+  // The first frame is large enough to come in several reads: all of it,
+  // up to the cursor shown at the prompt, before the first mark.
+  ASSERT_TRUE(ReadBannerFrame(session));
   struct Echo {
     std::string typed;
     std::string shown;
   };
   for (const Echo& echo : {Echo{"a", "a"}, Echo{"\x03", "\u2665"}, Echo{"\xc3\xa9", "\u00e9"},
                            Echo{"\x01", "\u263a"}}) {
-    const std::size_t mark = session.Mark();
-    session.Write(echo.typed);
-    ASSERT_TRUE(session.ReadUntil([&](const std::string& all) { return all.size() > mark; }));
-    // Nothing else may follow: give the program a moment to send more.
-    session.ReadUntil([](const std::string&) { return false; }, 50ms);
-    EXPECT_EQ(session.Since(mark), echo.shown);
+    EXPECT_EQ(EchoOf(session, echo.typed), echo.shown);
   }
 }
 
@@ -154,7 +136,11 @@ TEST_P(StartUpRefusal, SaysWhyAndExitsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StartUpRefusal,
-                         testing::Values(TooSmall{25, 39}, TooSmall{23, 80}, TooSmall{10, 20}));
+                         testing::Values(TooSmall{25, 39}, TooSmall{23, 80}, TooSmall{10, 20}),
+                         [](const testing::TestParamInfo<TooSmall>& testCase) {
+                           return std::to_string(testCase.param.columns) + "x" +
+                                  std::to_string(testCase.param.rows);
+                         });
 
 }  // namespace
 }  // namespace zl::test

@@ -19,10 +19,12 @@ namespace zl::test {
 
 struct Launch {
   std::vector<std::string> arguments{};
-  std::map<std::string, std::string> environment{};  // on top of a clean TERM=xterm
+  // On top of a clean TERM=xterm and LC_ALL=C.UTF-8.
+  std::map<std::string, std::string> environment{};
   int rows = 25;
   int columns = 80;
   std::vector<int> closedDescriptors{};  // 0 to 2: not open when the program starts
+  std::optional<cc_t> erase{};           // the terminal's VERASE, as stty erase sets it
 };
 
 class PtySession {
@@ -53,5 +55,22 @@ class PtySession {
 // The text the program writes at start, before its first typed line: up to
 // the "? " of the banner.
 inline constexpr std::string_view kBannerPrompt = "Press any key to continue.";
+
+// Reads the whole first frame: the banner, up to the cursor shown at its
+// prompt. False if it does not come.
+bool ReadBannerFrame(PtySession& session);
+
+// Types `typed` and returns all the program answers with, once nothing more
+// comes for a moment.
+std::string EchoOf(PtySession& session, std::string_view typed);
+
+// Every byte value but those that end or edit a line: CR, BS, DEL and ESC.
+std::string EveryByteButLineEdits();
+
+// Types `lines` (at most seven), each ended by Enter, at the pauses of the
+// title screens, then Enter at the ones left, a user name and menu choice 3.
+// The program's wait status once it has ended, or nothing.
+std::optional<int> TypeAtTheTitleScreensAndQuit(PtySession& session,
+                                                const std::vector<std::string>& lines);
 
 }  // namespace zl::test

@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "case_name.hpp"
 #include "chat/chats.hpp"
 #include "session/program_positions.hpp"
 #include "session_fixture.hpp"
@@ -90,9 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "even notice you...\nI said die Zeromus you alien scum.\n"
                    "I'm sorry there i go again what was your question?\n",
                    ""},
-        AnswerCase{
-            9, "I would tell you but...\n",
-            "THEN I WOULD HAVE TO KILL YOU!!\nJust kiding what was your question again?\n"}));
+        AnswerCase{9, "I would tell you but...\n",
+                   "THEN I WOULD HAVE TO KILL YOU!!\nJust kiding what was your question again?\n"}),
+    [](const testing::TestParamInfo<AnswerCase>& testCase) {
+      return "Answer" + std::to_string(testCase.param.number);
+    });
 
 struct EndWordCase {
   const char* question;
@@ -122,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Questions, EndWord,
                                          EndWordCase{"\"end\"", true}, EndWordCase{"\tend", true},
                                          EndWordCase{"END", false}, EndWordCase{"End", false},
                                          EndWordCase{"end ", false}, EndWordCase{"", false},
-                                         EndWordCase{"   ", false}, EndWordCase{"ends", false}));
+                                         EndWordCase{"   ", false}, EndWordCase{"ends", false}),
+                         [](const testing::TestParamInfo<EndWordCase>& testCase) {
+                           return TypedCaseName(testCase.param.question);
+                         });
 
 TEST_F(SessionTest, ScientistDrawsOncePerAnsweredTurn) {
   random.Reseed(0);

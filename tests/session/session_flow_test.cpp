@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.hpp"
 #include "session/program_positions.hpp"
 #include "session/steps.hpp"
 #include "session_fixture.hpp"
@@ -121,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuCase{"1abc", Step::kScientistChat},
                     MenuCase{"1.00000001", Step::kScientistChat},
                     MenuCase{"2", Step::kAssistantsChat}, MenuCase{"&H2", Step::kAssistantsChat},
-                    MenuCase{"3", Step::kEnd}));
+                    MenuCase{"3", Step::kEnd}),
+    [](const testing::TestParamInfo<MenuCase>& testCase) {
+      return TypedCaseName(testCase.param.typed);
+    });
 
 class MainMenuWrongChoice : public SessionTest, public testing::WithParamInterface<const char*> {};
 
@@ -135,7 +139,10 @@ TEST_P(MainMenuWrongChoice, AnswersErrorAndPauses) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, MainMenuWrongChoice,
                          testing::Values("0", "4", "-1", "1.5", "abc", "", "1.0000001",
-                                         "3.4028235E38", "1E-50", "1E5000", "-0"));
+                                         "3.4028235E38", "1E-50", "1E5000", "-0"),
+                         [](const testing::TestParamInfo<const char*>& testCase) {
+                           return TypedCaseName(testCase.param);
+                         });
 
 class MainMenuOverflow : public SessionTest, public testing::WithParamInterface<const char*> {};
 
@@ -156,7 +163,10 @@ TEST_P(MainMenuOverflow, EndsWithErrorSixAtTheMenuStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MainMenuOverflow,
-                         testing::Values("1E39", "-1E39", "3.4028236E38", "1D39"));
+                         testing::Values("1E39", "-1E39", "3.4028236E38", "1D39"),
+                         [](const testing::TestParamInfo<const char*>& testCase) {
+                           return TypedCaseName(testCase.param);
+                         });
 
 TEST_F(SessionTest, ErrorLineOnTheLastRowScrollsToKeepAnEmptyRowAbove) {
   for (int row = 1; row < 24; ++row) {

@@ -118,12 +118,14 @@ constexpr std::chrono::seconds kCommandStuck{30};
 // collects what it writes.
 ProcessResult Run(const std::vector<std::string>& argv) {
   // A test run from inside tmux must not make these tmux commands think they
-  // are nested in the developer's session.
-  support::Subprocess command({.argv = argv,
-                               .environment = {{"TMUX", std::nullopt}, {"TMUX_PANE", std::nullopt}},
-                               .input = support::Stream::File("/dev/null"),
-                               .output = support::Stream::Pipe(),
-                               .errors = support::Stream::Pipe()});
+  // are nested in the developer's session. Panes show UTF-8, whatever the
+  // locale the tests were started in.
+  support::Subprocess command(
+      {.argv = argv,
+       .environment = {{"TMUX", std::nullopt}, {"TMUX_PANE", std::nullopt}, {"LC_ALL", "C.UTF-8"}},
+       .input = support::Stream::File("/dev/null"),
+       .output = support::Stream::Pipe(),
+       .errors = support::Stream::Pipe()});
   const support::Deadline deadline = support::After(kCommandStuck);
   ProcessResult result;
   if (support::ReadToEnd({&command.output(), &command.errors()}, deadline) !=
@@ -270,6 +272,7 @@ TmuxSession::TmuxSession(const std::string& program, PaneSize size, const Launch
     if (shown != wanted) {
       throw std::runtime_error("the tmux pane is " + shown + ", not " + wanted);
     }
+    shellPid_ = ParseInt(Display("#{pane_pid}")).value_or(0);
   } catch (...) {
     // No destructor runs for a half-made session.
     Shutdown();
@@ -279,6 +282,14 @@ TmuxSession::TmuxSession(const std::string& program, PaneSize size, const Launch
 
 void TmuxSession::Shutdown() noexcept {
   std::error_code ignored;
+  // The pane's shell ignores the hang-up that killing the server sends, so it
+  // would wait on its fifo for ever. Its command line names this session's
+  // directory, which tells it from a process that took its pid after it ended.
+  if (shellPid_ > 1 &&
+      ReadFile("/proc/" + std::to_string(shellPid_) + "/cmdline").find(directory_.string()) !=
+          std::string::npos) {
+    ::kill(shellPid_, SIGKILL);
+  }
   if (!socket_.empty()) {
     // The server leaves its socket file behind; one per test adds up.
     Result socket = Tmux({"display-message", "-p", "#{socket_path}"});

@@ -178,6 +178,7 @@ class TmuxSession {
 
   std::filesystem::path directory_;
   std::string socket_;
+  pid_t shellPid_ = 0;
 };
 
 }  // namespace zl::test

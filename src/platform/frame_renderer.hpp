@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/text_screen.hpp"
-#include "platform/terminal_traits.hpp"
 #include "platform/character_set.hpp"
+#include "platform/terminal_traits.hpp"
 
 namespace zl {
 

@@ -1,6 +1,8 @@
 #include "options/program_options.hpp"
 
 #include <charconv>
+#include <string>
+#include <utility>
 
 #include "console/tick_count.hpp"
 #include "options/quoted_text.hpp"
@@ -68,17 +70,19 @@ Exit status:
 
 constexpr std::string_view kVersion = "zorbis-lab " ZORBIS_LAB_VERSION "\n";
 
-std::optional<std::uint32_t> ParseTicks(std::string_view text) {
+}  // namespace
+
+std::variant<std::uint32_t, UsageError> ParseTickCount(std::string_view source,
+                                                       std::string_view text) {
   std::uint32_t ticks = 0;
   const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
   if (text.empty() || error != std::errc{} || rest != text.data() + text.size() ||
       ticks > kLastTickOfDay) {
-    return std::nullopt;
+    return UsageError{std::string(source) + " takes a whole number of ticks from 0 to " +
+                      std::to_string(kLastTickOfDay) + ", not " + QuotedText(text)};
   }
   return ticks;
 }
-
-}  // namespace
 
 std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const char* const* argv) {
   ProgramOptions options;
@@ -126,11 +130,11 @@ std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const cha
     } else {
       return UsageError{"--ticks needs a tick count"};
     }
-    options.ticks = ParseTicks(value);
-    if (!options.ticks) {
-      return UsageError{"--ticks takes a whole number of ticks from 0 to " +
-                        std::to_string(kLastTickOfDay) + ", not " + QuotedText(value)};
+    auto ticks = ParseTickCount("--ticks", value);
+    if (auto* error = std::get_if<UsageError>(&ticks)) {
+      return std::move(*error);
     }
+    options.ticks = std::get<std::uint32_t>(ticks);
   }
   return options;
 }

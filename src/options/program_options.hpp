@@ -25,6 +25,12 @@ struct UsageError {
 
 std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const char* const* argv);
 
+// A tick count as --ticks takes it: the whole of `text`, a decimal number
+// from 0 to the day's last tick; an error that says so, for `source` (the
+// option or parameter it came from), when it is not.
+std::variant<std::uint32_t, UsageError> ParseTickCount(std::string_view source,
+                                                       std::string_view text);
+
 // The text --help shows: usage, options, environment, plain output and exit
 // statuses, in lines of at most 79 columns, ending with a newline.
 std::string_view HelpText();

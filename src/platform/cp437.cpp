@@ -126,4 +126,13 @@ std::optional<std::uint8_t> CodeForCodePoint(char32_t codePoint) {
   return found->code;
 }
 
+Key KeyForCodePoint(char32_t codePoint) {
+  const std::optional<std::uint8_t> code = CodeForCodePoint(codePoint);
+  if (!code || *code == 0 || *code == kBackspaceCode || *code == kEnterCode ||
+      *code == kEscapeCode) {
+    return Key::NoCode();
+  }
+  return Key::Character(*code);
+}
+
 }  // namespace zl

@@ -36,19 +36,6 @@ constexpr bool IsLead(std::uint8_t b) {
   return b >= 0xC0 && b <= 0xF7;
 }
 
-// The key for a decoded character. The glyphs of codes 8, 13 and 27 stand for
-// Backspace, Enter and Esc in the line editor, and pasted text must not edit
-// or end the line, so these (and the blank of code 0) come as keys without a
-// code; the other picture glyphs give their codes as typed characters would.
-Key KeyForCodePoint(char32_t cp) {
-  const std::optional<std::uint8_t> code = CodeForCodePoint(cp);
-  if (!code || *code == 0 || *code == kBackspaceCode || *code == kEnterCode ||
-      *code == kEscapeCode) {
-    return Key::NoCode();
-  }
-  return Key::Character(*code);
-}
-
 }  // namespace
 
 KeyDecoder::KeyDecoder(Options options) : options_(options) {}

@@ -1,0 +1,97 @@
+#include "platform/web/web_device.hpp"
+
+#include "platform/cp437.hpp"
+#include "platform/web/browser_keys.hpp"
+#include "platform/web/spoken_rows.hpp"
+
+namespace zl {
+namespace {
+
+std::string RowGlyphs(const TextScreen& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= screen.width(); ++column) {
+    text += GlyphUtf8(screen.At(row, column).code);
+  }
+  return text;
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::vector<std::string> WindowRows(const TextScreen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
+    rows.push_back(WithoutTrailingBlanks(RowGlyphs(screen, row)));
+  }
+  return rows;
+}
+
+}  // namespace
+
+void WebDevice::Type(std::string_view utf8) {
+  for (const Key key : KeysForText(utf8)) {
+    keys_.push_back(key);
+  }
+}
+
+void WebDevice::Show(const TextScreen& screen) {
+  for (int row = 1; row <= TextScreen::kHeight; ++row) {
+    std::string text = RowGlyphs(screen, row);
+    std::string& shown = shown_[static_cast<std::size_t>(row - 1)];
+    if (!shownAtAll_ || text != shown) {
+      page_.ShowRow(row, text);
+      shown = std::move(text);
+    }
+  }
+  shownAtAll_ = true;
+  if (screen.cursorHidden()) {
+    page_.HideCursor();
+  } else if (screen.WrapPending()) {
+    // A pending wrap stands, in effect, at the start of the row below the
+    // window, which the page always has.
+    page_.ShowCursor(TextScreen::kWindowRows + 1, 1);
+  } else {
+    page_.ShowCursor(screen.cursorRow(), screen.cursorColumn());
+  }
+}
+
+void WebDevice::AnnounceNewRows(const TextScreen& screen) {
+  std::string spoken;
+  for (const std::string& row : SpokenRows(beforeLine_, WindowRows(screen))) {
+    spoken += row;
+    spoken += '\n';
+  }
+  page_.Announce(spoken);
+}
+
+void WebDevice::Finish(const TextScreen& screen) {
+  Show(screen);
+  page_.HideCursor();
+  AnnounceNewRows(screen);
+}
+
+Key WebDevice::WaitForKey(const TextScreen& screen) {
+  // Keys already queued (a paste) are taken without a frame each: the page
+  // shows where they lead.
+  if (keys_.empty()) {
+    Show(screen);
+  }
+  if (lineStarts_) {
+    AnnounceNewRows(screen);
+    page_.LineStarts();
+  }
+  while (keys_.empty()) {
+    page_.AwaitInput();
+  }
+  const Key key = keys_.front();
+  keys_.pop_front();
+  lineStarts_ = key == Key::Character(kEnterCode);
+  if (lineStarts_) {
+    beforeLine_ = WindowRows(screen);
+  }
+  return key;
+}
+
+}  // namespace zl

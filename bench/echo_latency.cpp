@@ -80,15 +80,24 @@ bool TypeKey(Subject& subject, const std::string& key, bool measured) {
   return true;
 }
 
-// ESC [ row ; column H, a blank, and the same move again.
+// Cursor moves around a single blank, or an erase (EL, ED, ECH), and
+// nothing else.
 bool IsOneCellErase(std::string_view echo) {
-  if (echo.size() < 7 || echo.size() % 2 == 0) {
-    return false;
+  std::string text;
+  bool erase = false;
+  for (std::size_t i = 0; i < echo.size(); ++i) {
+    if (echo[i] == '\x1b' && i + 1 < echo.size() && echo[i + 1] == '[') {
+      i += 2;
+      while (i < echo.size() && echo[i] >= 0x20 && echo[i] <= 0x3F) {
+        ++i;  // parameters; the final byte is skipped with them
+      }
+      erase = erase ||
+              (i < echo.size() && std::string_view("JKX").find(echo[i]) != std::string_view::npos);
+    } else if (echo[i] != '\b' && echo[i] != '\r' && echo[i] != '\n') {
+      text += echo[i];
+    }
   }
-  const std::size_t half = echo.size() / 2;
-  const std::string_view move = echo.substr(0, half);
-  return echo[half] == ' ' && echo.substr(half + 1) == move && move.starts_with("\x1b[") &&
-         move.ends_with('H');
+  return text == " " || (text.empty() && erase);
 }
 
 // `stty raw -echo` has run on the pty: the master shares the slave's modes.

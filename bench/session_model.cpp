@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/key_decoder.hpp"
+#include "platform/terminal_traits.hpp"
 #include "program/program.hpp"
 
 namespace zl::bench {
@@ -27,11 +28,24 @@ Key ScriptedDevice::WaitForKey(const TextScreen& screen) {
 
 namespace {
 
+// The pty's output processing (ONLCR) sends a line feed as CR LF.
+std::string AsThePtySendsIt(std::string_view frame) {
+  std::string sent;
+  for (const char c : frame) {
+    if (c == '\n') {
+      sent += '\r';
+    }
+    sent += c;
+  }
+  return sent;
+}
+
 // The terminal display's part: a frame at every wait, as the program sends
 // one each time it finds no key queued.
 class FrameRecorder final : public ScriptedDevice {
  public:
   explicit FrameRecorder(std::vector<Key> keys) : ScriptedDevice(std::move(keys)) {
+    renderer_.SetTraits(TraitsForTerm(kPtyTerm));
     renderer_.SetVisibleArea(TextScreen::kHeight, TextScreen::kMaxWidth);
   }
   std::vector<std::string> frames;
@@ -40,7 +54,7 @@ class FrameRecorder final : public ScriptedDevice {
   void Waiting(const TextScreen& screen, bool /*lineStarts*/) override {
     std::string frame;
     renderer_.RenderFrame(screen, frame);
-    frames.push_back(std::move(frame));
+    frames.push_back(AsThePtySendsIt(frame));
   }
   FrameRenderer renderer_;
 };

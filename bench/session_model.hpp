@@ -17,6 +17,9 @@
 
 namespace zl::bench {
 
+// The terminal type the benchmarks' pty gives the program (pty_child.cpp).
+inline constexpr std::string_view kPtyTerm = "xterm";
+
 // The tick count of the recorded session in tests/plain/golden.
 inline constexpr std::uint32_t kGoldenTicks = 47130;
 

@@ -23,6 +23,7 @@
 #include "platform/terminal_display.hpp"
 #include "platform/terminal_session.hpp"
 #include "platform/terminal_size.hpp"
+#include "platform/terminal_traits.hpp"
 #include "platform/tick_clock.hpp"
 #include "program/program.hpp"
 
@@ -58,9 +59,12 @@ std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& 
     return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO, glyphs);
   }
   // no-color.org: with NO_COLOR set, the terminal's own colours.
+  const char* term = std::getenv("TERM");
   return std::make_unique<zl::TerminalDisplay>(
-      zl::TerminalDisplay::Options{
-          .fd = STDOUT_FILENO, .colour = !EnvironmentSet("NO_COLOR"), .glyphs = glyphs},
+      zl::TerminalDisplay::Options{.fd = STDOUT_FILENO,
+                                   .colour = !EnvironmentSet("NO_COLOR"),
+                                   .glyphs = glyphs,
+                                   .traits = zl::TraitsForTerm(term != nullptr ? term : "")},
       terminal);
 }
 

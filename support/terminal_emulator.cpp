@@ -36,9 +36,12 @@ std::string Printable(std::uint8_t byte) {
 
 }  // namespace
 
-TerminalEmulator::TerminalEmulator(int rows, int columns, std::string_view unpainted)
+TerminalEmulator::TerminalEmulator(int rows, int columns, std::string_view unpainted,
+                                   TerminalProfile profile)
     : rows_(rows),
       columns_(columns),
+      profile_(profile),
+      scrollBottom_(rows),
       cells_(static_cast<std::size_t>(rows * columns), TerminalCell{std::string(unpainted), {}}) {}
 
 void TerminalEmulator::Resize(int rows, int columns) {
@@ -54,6 +57,8 @@ void TerminalEmulator::Resize(int rows, int columns) {
   row_ = std::min(row_, rows_);
   column_ = std::min(column_, columns_);
   pendingWrap_ = false;
+  scrollTop_ = 1;
+  scrollBottom_ = rows_;
   lenient_ = true;
 }
 
@@ -99,7 +104,14 @@ void TerminalEmulator::Ground(std::uint8_t byte) {
     column_ = 1;
     pendingWrap_ = false;
   } else if (byte == '\n') {
+    if (column_ != 1 && !lenient_) {
+      Fault("line feed off column 1");
+    }
     LineFeed();
+  } else if (byte == '\b') {
+    if (OffMargin("backspace")) {
+      column_ = std::max(column_ - 1, 1);
+    }
   } else if (byte < 0x20 || byte == 0x7F) {
     Fault("control byte " + Printable(byte));
   } else if (byte < 0x80) {
@@ -159,36 +171,136 @@ void TerminalEmulator::Utf8(std::uint8_t byte) {
   Print(utf8_);
 }
 
+bool TerminalEmulator::Parameters(std::size_t count, int otherwise, int (&values)[2]) {
+  std::string_view rest = parameters_;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t semicolon = rest.find(';');
+    values[i] = NumberOr(rest.substr(0, semicolon), otherwise);
+    if (values[i] < 0) {
+      break;
+    }
+    rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+    if (i + 1 == count && semicolon != std::string_view::npos) {
+      values[i] = -1;  // more parameters than the sequence takes
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (values[i] < 0) {
+      Fault("CSI \"" + parameters_ + "\": parameters that do not parse");
+      return false;
+    }
+  }
+  return true;
+}
+
+void TerminalEmulator::MoveCursor(int row, int column) {
+  if ((row < 1 || row > rows_ || column < 1 || column > columns_) && !lenient_) {
+    ++clampedMoves_;
+    if (firstClampedMove_.empty()) {
+      firstClampedMove_ = "to " + std::to_string(row) + "," + std::to_string(column) + " on " +
+                          std::to_string(columns_) + "x" + std::to_string(rows_);
+    }
+  }
+  row_ = std::clamp(row, 1, rows_);
+  column_ = std::clamp(column, 1, columns_);
+  pendingWrap_ = false;
+}
+
+bool TerminalEmulator::OffMargin(std::string_view what) {
+  if (pendingWrap_ && !lenient_) {
+    Fault(std::string(what) + " at the right margin");
+    return false;
+  }
+  return true;
+}
+
+bool TerminalEmulator::Has(bool capability, std::string_view name) {
+  if (!capability) {
+    Fault(std::string(name) + ", which this terminal type does not have");
+  }
+  return capability;
+}
+
 void TerminalEmulator::Dispatch(char final) {
   const std::string_view parameters = parameters_;
+  int values[2] = {0, 0};
   switch (final) {
-    case 'H': {
-      const std::size_t semicolon = parameters.find(';');
-      const int row = NumberOr(parameters.substr(0, semicolon), 1);
-      const int column =
-          semicolon == std::string_view::npos ? 1 : NumberOr(parameters.substr(semicolon + 1), 1);
-      if (row < 0 || column < 0) {
-        Fault("cursor position with parameters \"" + parameters_ + "\"");
-        return;
-      }
-      if ((row > rows_ || column > columns_) && !lenient_) {
-        ++clampedMoves_;
-        if (firstClampedMove_.empty()) {
-          firstClampedMove_ =
-              parameters_ + "H on " + std::to_string(columns_) + "x" + std::to_string(rows_);
+    case 'H':
+      if (Parameters(2, 1, values)) {
+        if (values[0] == 0 || values[1] == 0) {
+          values[0] = std::max(values[0], 1);
+          values[1] = std::max(values[1], 1);
         }
+        MoveCursor(values[0], values[1]);
       }
-      row_ = std::clamp(row, 1, rows_);
-      column_ = std::clamp(column, 1, columns_);
-      pendingWrap_ = false;
       return;
-    }
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+      if (Parameters(1, 1, values) && OffMargin(std::string("CSI ") + final)) {
+        const int count = std::max(values[0], 1);
+        const int rowStep = final == 'A' ? -count : final == 'B' ? count : 0;
+        const int columnStep = final == 'D' ? -count : final == 'C' ? count : 0;
+        MoveCursor(row_ + rowStep, column_ + columnStep);
+      }
+      return;
+    case 'd':
+    case 'G':
+      if (Has(profile_.rowAndColumnMoves, final == 'd' ? "VPA" : "CHA") &&
+          Parameters(1, 1, values)) {
+        const int to = std::max(values[0], 1);
+        MoveCursor(final == 'd' ? to : row_, final == 'd' ? column_ : to);
+      }
+      return;
     case 'J':
-      if (parameters != "2") {
+      if (parameters == "2") {
+        EraseDisplay();
+      } else if ((parameters.empty() || parameters == "0") && OffMargin("ED")) {
+        Erase(row_, column_, columns_);
+        for (int row = row_ + 1; row <= rows_; ++row) {
+          Erase(row, 1, columns_);
+        }
+      } else {
         Fault("erase in display with parameters \"" + parameters_ + "\"");
+      }
+      return;
+    case 'K':
+      if (parameters.empty() || parameters == "0") {
+        if (OffMargin("EL")) {
+          Erase(row_, column_, columns_);
+        }
+      } else {
+        Fault("erase in line with parameters \"" + parameters_ + "\"");
+      }
+      return;
+    case 'X':
+      if (Has(profile_.eraseCharacters, "ECH") && Parameters(1, 1, values) && OffMargin("ECH")) {
+        Erase(row_, column_, std::min(columns_, column_ + std::max(values[0], 1) - 1));
+      }
+      return;
+    case 'r':
+      if (parameters.empty()) {
+        values[0] = 1;
+        values[1] = rows_;
+      } else if (!Parameters(2, 1, values)) {
         return;
       }
-      EraseDisplay();
+      if (lenient_) {
+        values[1] = std::min(values[1], rows_);  // meant for the size before a resize
+      }
+      if (values[0] < 1 || values[0] >= values[1] || values[1] > rows_) {
+        Fault("scroll region \"" + parameters_ + "\"");
+        return;
+      }
+      scrollTop_ = values[0];
+      scrollBottom_ = values[1];
+      MoveCursor(1, 1);
+      return;
+    case 'S':
+      if (Has(profile_.scrollUp, "SU") && Parameters(1, 1, values)) {
+        ScrollUp(std::max(values[0], 1));
+      }
       return;
     case 'm':
       SelectGraphicRendition();
@@ -251,19 +363,36 @@ void TerminalEmulator::Print(const std::string& glyph) {
   }
 }
 
+TerminalCell TerminalEmulator::ErasedCell() const {
+  return TerminalCell{" ", profile_.backColourErase ? colours_ : Colours{}};
+}
+
 void TerminalEmulator::LineFeed() {
   pendingWrap_ = false;
-  if (row_ < rows_) {
+  if (row_ == scrollBottom_) {
+    ScrollUp(1);
+  } else if (row_ < rows_) {
     ++row_;
-    return;
   }
+}
+
+void TerminalEmulator::ScrollUp(int lines) {
   const auto width = static_cast<std::ptrdiff_t>(columns_);
-  std::move(cells_.begin() + width, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - width, cells_.end(), TerminalCell{" ", colours_});
+  const auto top = cells_.begin() + (scrollTop_ - 1) * width;
+  const auto bottom = cells_.begin() + scrollBottom_ * width;
+  const std::ptrdiff_t moved = std::min<std::ptrdiff_t>(lines * width, bottom - top);
+  std::move(top + moved, bottom, top);
+  std::fill(bottom - moved, bottom, ErasedCell());
+}
+
+void TerminalEmulator::Erase(int row, int fromColumn, int toColumn) {
+  for (int column = fromColumn; column <= toColumn; ++column) {
+    Cell(row, column) = ErasedCell();
+  }
 }
 
 void TerminalEmulator::EraseDisplay() {
-  std::fill(cells_.begin(), cells_.end(), TerminalCell{" ", colours_});
+  std::fill(cells_.begin(), cells_.end(), ErasedCell());
   ++clears_;
   lenient_ = false;
 }

@@ -8,6 +8,7 @@ namespace zl {
 TerminalDisplay::TerminalDisplay(Options options, TerminalSession& session)
     : options_(options), session_(session) {
   renderer_.SetColour(options.colour);
+  renderer_.SetTraits(options.traits);
   renderer_.SetGlyphs(options.glyphs);
   Resize();
 }

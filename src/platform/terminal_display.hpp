@@ -19,6 +19,7 @@ class TerminalDisplay final : public Display {
     int fd = 1;
     bool colour = true;      // false: attribute 7 in the terminal's own colours
     GlyphEncoding glyphs{};  // in the terminal's character set
+    TerminalTraits traits{};
   };
 
   TerminalDisplay(Options options, TerminalSession& session);

@@ -16,12 +16,12 @@ TEST(EraseCharacter, AControlCharacterErasesAndAPrintableOneTypesItself) {
     std::string shown;  // the echo of the last key
   };
   for (const Case& c : {
-           // Ctrl-W as erase: Backspace, the cursor back over the blanked b.
-           Case{0x17, "ab\x17", "\x1b[23;4H \x1b[23;4H"},
+           // Ctrl-W as erase: Backspace, the b blanked and the cursor back on it.
+           Case{0x17, "ab\x17", "\b \b"},
            // The old default #: a character like any other.
            Case{'#', "ab#", "#"},
            // DEL still erases, whatever the erase character.
-           Case{'#', "ab\x7f", "\x1b[23;4H \x1b[23;4H"},
+           Case{'#', "ab\x7f", "\b \b"},
        }) {
     SCOPED_TRACE(testing::PrintToString(c.typed));
     PtySession session({.erase = c.erase});

@@ -13,20 +13,35 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What a terminal that takes only the program's own sequences (cursor
-// position, erase display, colours, cursor shown or hidden), line ends and
-// UTF-8 text without control characters finds wrong in `bytes`, or "".
-std::string ForeignControls(const std::string& bytes) {
+// The terminal that `bytes` leave behind (a pty's TERM=xterm), with every
+// fault found in them: any sequence the program does not send, any control
+// byte outside one, broken UTF-8 and C1 controls among them.
+support::TerminalEmulator Terminal(const std::string& bytes) {
   support::TerminalEmulator terminal(25, 80);
   terminal.Feed(bytes);
-  std::string faults;
+  return terminal;
+}
+
+std::string Faults(const support::TerminalEmulator& terminal) {
+  std::string all;
   for (const std::string& fault : terminal.faults()) {
-    faults += fault + "\n";
+    all += fault + "\n";
   }
   if (!terminal.betweenSequences()) {
-    faults += "the output ends inside a sequence\n";
+    all += "the output ends inside a sequence\n";
   }
-  return faults;
+  return all;
+}
+
+// The screen's text, each row without its trailing blanks and ended by "\n".
+std::string ScreenText(const support::TerminalEmulator& terminal) {
+  std::string text;
+  for (int row = 1; row <= terminal.rows(); ++row) {
+    std::string line = terminal.RowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
 }
 
 TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
@@ -47,7 +62,7 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
   // Status 0 with the pty still open: choice 3 ended it, so every line
   // above went through the line editor and the screen.
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_EQ(ForeignControls(session.output()), "");
+  EXPECT_EQ(Faults(Terminal(session.output())), "");
 }
 
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {
@@ -79,9 +94,10 @@ TEST(OutputBytes, EscDelayDecidesBetweenEscAndAnArrowKey) {
     session.Write("[D");
     ASSERT_TRUE(session.ReadUntil([&](const std::string& all) { return all.size() > mark; }));
     session.ReadUntil([](const std::string&) { return false; }, 50ms);
-    // Cursor moves and a blank where the 'c' was; no letter of the key.
-    EXPECT_EQ(session.Since(mark).find('D'), std::string::npos) << session.Since(mark);
-    EXPECT_NE(session.Since(mark).find(' '), std::string::npos) << session.Since(mark);
+    // A blank where the 'c' was; no letter of the key.
+    const support::TerminalEmulator terminal = Terminal(session.output());
+    EXPECT_EQ(Faults(terminal), "");
+    EXPECT_NE(ScreenText(terminal).find("\n? ab\n"), std::string::npos) << ScreenText(terminal);
   }
   {
     // A short delay: the ESC alone is Esc (the line is erased) and what
@@ -93,8 +109,8 @@ TEST(OutputBytes, EscDelayDecidesBetweenEscAndAnArrowKey) {
     const std::size_t erased = session.Mark();
     session.Write("\x1b");
     ASSERT_TRUE(session.ReadUntil([&](const std::string& all) {
-      return all.size() > erased && all.find("   ", erased) != std::string::npos;
-    })) << session.Since(erased);
+      return all.size() > erased && ScreenText(Terminal(all)).find("\n?\n") != std::string::npos;
+    })) << ScreenText(Terminal(session.output()));
     const std::size_t mark = session.Mark();
     session.Write("[D");
     ASSERT_TRUE(session.ReadUntilContains("[D"));

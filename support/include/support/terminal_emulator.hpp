@@ -1,10 +1,14 @@
 #pragma once
 
 // A terminal that knows only what the program may send: a grid that applies,
-// byte by byte and across reads, cursor position, erase display, colours,
-// cursor shown and hidden, CR and LF, and UTF-8 text. Anything else is a
-// fault, and so is text printed at the right margin (terminals disagree on
-// what it does), so that a test can fail on it.
+// byte by byte and across reads, cursor position and moves (CUP, CUU, CUD,
+// CUF, CUB, and VPA, CHA where the terminal type has them), CR, LF, BS, erase
+// in line and display, erase characters, a scroll region and scroll up,
+// colours, cursor shown and hidden, and UTF-8 text. Anything else is a fault,
+// and so is what terminals disagree on: text printed at the right margin, a
+// relative move or erase there, a line feed off column 1 (where the cursor
+// ends then depends on the terminal's output settings), so that a test can
+// fail on it.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +25,16 @@ struct Colours {
   friend bool operator==(const Colours&, const Colours&) = default;
 };
 
+// What the emulated terminal type has beyond the sequences every ANSI
+// terminal knows. Sequences it lacks are faults; without bce, erased and
+// scrolled-in cells get the terminal's own colours.
+struct TerminalProfile {
+  bool backColourErase = true;
+  bool rowAndColumnMoves = true;  // VPA (CSI d), CHA (CSI G)
+  bool eraseCharacters = true;    // ECH (CSI X)
+  bool scrollUp = true;           // SU (CSI S)
+};
+
 struct TerminalCell {
   std::string glyph = " ";
   Colours colours{};
@@ -29,7 +43,8 @@ struct TerminalCell {
 class TerminalEmulator {
  public:
   // Every cell starts as `unpainted`: "?" shows a cell that no frame drew.
-  TerminalEmulator(int rows, int columns, std::string_view unpainted = " ");
+  TerminalEmulator(int rows, int columns, std::string_view unpainted = " ",
+                   TerminalProfile profile = {});
 
   // The window changes size, as a terminal does: what fits stays, new cells
   // are blank, the cursor is clamped. Until the program has cleared the
@@ -78,10 +93,18 @@ class TerminalEmulator {
   void Csi(std::uint8_t byte);
   void Utf8(std::uint8_t byte);
   void Dispatch(char final);
+  // False, with a fault, when `count` parameters do not parse.
+  bool Parameters(std::size_t count, int otherwise, int (&values)[2]);
+  void MoveCursor(int row, int column);
+  bool OffMargin(std::string_view what);
+  bool Has(bool capability, std::string_view name);
   void SelectGraphicRendition();
   void Print(const std::string& glyph);
   void LineFeed();
+  void ScrollUp(int lines);
+  void Erase(int row, int fromColumn, int toColumn);
   void EraseDisplay();
+  TerminalCell ErasedCell() const;
   void Fault(std::string what);
   TerminalCell& Cell(int row, int column) {
     return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
@@ -89,6 +112,9 @@ class TerminalEmulator {
 
   int rows_;
   int columns_;
+  TerminalProfile profile_;
+  int scrollTop_ = 1;
+  int scrollBottom_;
   std::vector<TerminalCell> cells_;
   int row_ = 1;
   int column_ = 1;

@@ -76,8 +76,9 @@ TEST_P(PlainRecordedSessionTest, MatchesItsTranscript) {
 // whole_session: every screen and both chats. menu_numbers: menu choices a
 // hair from the midpoints next to 1, 2 and 3 and from the overflow bound of a
 // single. Read with a 64-bit significand and then stored, all but the last
-// ("2.9999998807907105", which is 3) answer "ERROR"; read with 53 bits, each
-// would round onto the midpoint first and then open a chat or overflow.
+// ("2.9999998807907105", which is 3) answer "ERROR"; read with 53 bits, the
+// first seven would round onto a midpoint or the bound first, and then open a
+// chat or overflow.
 INSTANTIATE_TEST_SUITE_P(Golden, PlainRecordedSessionTest,
                          ::testing::Values(RecordedCase{"whole_session"},
                                            RecordedCase{"menu_numbers"}),

@@ -53,16 +53,36 @@ struct CaseName {
   }
 };
 
-TEST(PlainWholeSession, MatchesTheGoldenTranscript) {
+// Sessions recorded with their keys, at the golden tick count.
+struct RecordedCase {
+  const char* name;  // the keys and the transcript are NAME.keys and NAME.txt
+  friend void PrintTo(const RecordedCase& test, std::ostream* out) { *out << test.name; }
+};
+
+class PlainRecordedSessionTest : public ::testing::TestWithParam<RecordedCase> {};
+
+TEST_P(PlainRecordedSessionTest, MatchesItsTranscript) {
+  const std::string keysPath = kGoldenDir + "/" + GetParam().name + ".keys";
   const Finished run =
-      RunningProgram({.arguments = kGoldenArguments, .inputFile = kKeysPath}).Finish();
+      RunningProgram({.arguments = kGoldenArguments, .inputFile = keysPath}).Finish();
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(WellFormed(run.output));
-  EXPECT_TRUE(SameTranscript(GoldenTranscript(), run.output));
+  EXPECT_TRUE(SameTranscript(ReadFile(kGoldenDir + "/" + GetParam().name + ".txt"), run.output));
   // A frame for every typed line, when the program waits for it, and the last.
-  EXPECT_EQ(SplitFrames(run.output).size(), Lines(GoldenKeys()).size() + 1);
+  EXPECT_EQ(SplitFrames(run.output).size(), Lines(ReadFile(keysPath)).size() + 1);
 }
+
+// whole_session: every screen and both chats. menu_numbers: menu choices a
+// hair from the midpoints next to 1, 2 and 3 and from the overflow bound of a
+// single. Read with a 64-bit significand and then stored, all but the last
+// ("2.9999998807907105", which is 3) answer "ERROR"; read with 53 bits, the
+// first seven would round onto a midpoint or the bound first, and then open a
+// chat or overflow.
+INSTANTIATE_TEST_SUITE_P(Golden, PlainRecordedSessionTest,
+                         ::testing::Values(RecordedCase{"whole_session"},
+                                           RecordedCase{"menu_numbers"}),
+                         CaseName{});
 
 TEST(PlainWholeSession, IsTheSameOnEveryRun) {
   const Finished first = RunWithInput(kGoldenArguments, GoldenKeys());

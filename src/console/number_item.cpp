@@ -16,12 +16,6 @@ int Peek(const InputBuffer& buffer) {
   return buffer.scan < buffer.length ? buffer.text[buffer.scan] : kNoCharacter;
 }
 
-void SkipBlanks(InputBuffer& buffer) {
-  while (buffer.scan < buffer.length && IsBlank(buffer.text[buffer.scan])) {
-    ++buffer.scan;
-  }
-}
-
 bool IsDigit(int c) {
   return c >= '0' && c <= '9';
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace zl {
 namespace {
 
 constexpr int kWindowRows = TextScreen::kWindowRows;
+
+// Undoes every terminal setting a frame may have made; safe at any time.
+constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h";
 
 using RowCells = const FrameRenderer::ShownCell*;
 

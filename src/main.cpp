@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -45,9 +44,10 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// What start-up found out about the standard descriptors.
+// What start-up found out about the standard descriptors and the environment.
 struct Host {
   bool plainOutput;  // not a terminal, or one that takes no escape sequences
+  std::string term;  // TERM, empty when unset
   int rows = zl::TextScreen::kHeight;
   int columns = zl::TextScreen::kMaxWidth;
   std::string characterSet;  // the locale's, for the glyphs and the keys
@@ -59,12 +59,11 @@ std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& 
     return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO, glyphs);
   }
   // no-color.org: with NO_COLOR set, the terminal's own colours.
-  const char* term = std::getenv("TERM");
   return std::make_unique<zl::TerminalDisplay>(
       zl::TerminalDisplay::Options{.fd = STDOUT_FILENO,
                                    .colour = !EnvironmentSet("NO_COLOR"),
                                    .glyphs = glyphs,
-                                   .traits = zl::TraitsForTerm(term != nullptr ? term : "")},
+                                   .traits = zl::TraitsForTerm(host.term)},
       terminal);
 }
 
@@ -158,10 +157,11 @@ int main(int argc, char** argv) {
     Refuse("standard input is closed");
     return kExitFailure;
   }
-  const char* term = std::getenv("TERM");
-  Host host{
-      .plainOutput = !isatty(STDOUT_FILENO) || (term != nullptr && std::strcmp(term, "dumb") == 0),
-      .characterSet = zl::LocaleCharacterSet()};
+  const char* termVariable = std::getenv("TERM");
+  const std::string term = termVariable != nullptr ? termVariable : "";
+  Host host{.plainOutput = !isatty(STDOUT_FILENO) || term == "dumb",
+            .term = term,
+            .characterSet = zl::LocaleCharacterSet()};
   if (!host.plainOutput) {
     const zl::TerminalSize size = zl::ReadTerminalSize(STDOUT_FILENO);
     host.rows = size.rows;

@@ -53,6 +53,8 @@ class Extended {
   constexpr bool IsZero() const { return significand_ == 0; }
 
   friend Extended operator*(const Extended& a, const Extended& b);
+  // `b` must not be 0: the number reader divides by powers of ten alone, so
+  // there is no division by zero to give an answer for.
   friend Extended operator/(const Extended& a, const Extended& b);
 
   // -0 equals +0.

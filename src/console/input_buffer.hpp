@@ -26,4 +26,11 @@ constexpr bool IsBlank(std::uint8_t c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
 
+// Moves the scan position past the blanks in front of it.
+inline void SkipBlanks(InputBuffer& buffer) {
+  while (buffer.scan < buffer.length && IsBlank(buffer.text[buffer.scan])) {
+    ++buffer.scan;
+  }
+}
+
 }  // namespace zl

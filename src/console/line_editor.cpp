@@ -22,7 +22,6 @@ LineEditor::Status LineEditor::Feed(Key key) {
   switch (key.code) {
     case kEnterCode:
       buffer_.text[buffer_.length] = 0;
-      buffer_.scan = 0;
       screen_.SetCursorHidden(hiddenBefore_);
       return Status::kDone;
     case kBackspaceCode:

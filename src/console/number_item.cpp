@@ -16,14 +16,18 @@ int Peek(const InputBuffer& buffer) {
   return buffer.scan < buffer.length ? buffer.text[buffer.scan] : kNoCharacter;
 }
 
-void SkipBlanks(InputBuffer& buffer) {
-  while (buffer.scan < buffer.length && IsBlank(buffer.text[buffer.scan])) {
-    ++buffer.scan;
-  }
-}
-
 bool IsDigit(int c) {
   return c >= '0' && c <= '9';
+}
+
+// Moves past a '+' or '-' at the scan position; true for a '-'.
+bool TakeSign(InputBuffer& buffer) {
+  const int sign = Peek(buffer);
+  if (sign != '+' && sign != '-') {
+    return false;
+  }
+  ++buffer.scan;
+  return sign == '-';
 }
 
 // Beyond 18 digits a 64-bit integer could no longer hold every mantissa.
@@ -129,11 +133,7 @@ int ReadExponent(InputBuffer& buffer) {
     return 0;
   }
   ++buffer.scan;
-  bool negative = false;
-  if (const int sign = Peek(buffer); sign == '+' || sign == '-') {
-    negative = sign == '-';
-    ++buffer.scan;
-  }
+  const bool negative = TakeSign(buffer);
   int value = 0;
   // Capping keeps a long run of exponent digits from overflowing; at 9999 the
   // number is out of range whatever its digits are.
@@ -145,11 +145,7 @@ int ReadExponent(InputBuffer& buffer) {
 }
 
 Extended ReadDecimal(InputBuffer& buffer) {
-  bool negative = false;
-  if (const int sign = Peek(buffer); sign == '+' || sign == '-') {
-    negative = sign == '-';
-    ++buffer.scan;
-  }
+  const bool negative = TakeSign(buffer);
 
   std::uint64_t mantissa = 0;
   int used = 0;

@@ -5,12 +5,6 @@
 namespace zl {
 namespace {
 
-void SkipBlanks(InputBuffer& buffer) {
-  while (buffer.scan < buffer.length && IsBlank(buffer.text[buffer.scan])) {
-    ++buffer.scan;
-  }
-}
-
 std::string Bytes(const InputBuffer& buffer, std::size_t from, std::size_t to) {
   return std::string(reinterpret_cast<const char*>(buffer.text.data() + from), to - from);
 }

@@ -10,10 +10,6 @@ using ShownCell = FrameRenderer::ShownCell;
 
 constexpr int kWindowRows = TextScreen::kWindowRows;
 
-std::size_t CellIndex(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
-}
-
 // What a sequence costs on the line: a terminal's output processing usually
 // turns each line feed into a carriage return and a line feed.
 std::size_t Cost(std::string_view bytes) {

@@ -5,6 +5,7 @@
 // painter works on a copy of what the terminal shows, so that the renderer
 // can paint a frame more than one way and send the shortest.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,11 @@ namespace zl {
 
 // CUP, as short as it goes.
 std::string CursorPosition(int row, int column);
+
+// Where a cell of the grid (rows and columns from 1) is in FrameRenderer::Cells.
+constexpr std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
+}
 
 // What every way of painting one frame shares.
 struct FrameGoal {
@@ -55,9 +61,6 @@ class FramePainter {
 
   void Paint(const PaintPlan& plan);
 
-  // The cells' colours, when the terminal is not set to them.
-  void SetCellColours();
-
  private:
   using Position = FrameRenderer::Position;
   struct Move {
@@ -71,6 +74,8 @@ class FramePainter {
   FrameRenderer::ShownCell& Shown(int row, int column);
   bool Dirty(int row, int column);
   FrameRenderer::ShownCell Erased() const;
+  // The cells' colours, when the terminal is not set to them.
+  void SetCellColours();
 
   void ScrollWindow(int rows);
   // Paints columns 1 to `last` of `row`, with an erase of its blank end

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -14,15 +15,10 @@ namespace {
 
 constexpr int kWindowRows = TextScreen::kWindowRows;
 
-std::size_t CellIndex(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
-}
+// Undoes every terminal setting a frame may have made; safe at any time.
+constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h";
 
 using RowCells = const FrameRenderer::ShownCell*;
-
-bool SameCells(RowCells a, RowCells b, int width) {
-  return FrameRenderer::SameCells(a, b, width);
-}
 
 std::uint64_t RowHash(RowCells cells, int width) {
   std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
@@ -43,7 +39,7 @@ int BestScroll(const FrameGoal& goal, const FrameRenderer::Terminal& terminal) {
   std::array<bool, kWindowRows + 1> worthMoving{};  // changed, and not blank
   int changedRows = 0;
   for (int row = 1; row <= kWindowRows; ++row) {
-    const bool changed = !SameCells(wantedRow(row), shownRow(row), goal.width);
+    const bool changed = !FrameRenderer::SameCells(wantedRow(row), shownRow(row), goal.width);
     changedRows += changed ? 1 : 0;
     worthMoving[static_cast<std::size_t>(row)] = changed;
   }
@@ -67,7 +63,7 @@ int BestScroll(const FrameGoal& goal, const FrameRenderer::Terminal& terminal) {
     for (int row = 1; row + rows <= kWindowRows; ++row) {
       const auto at = static_cast<std::size_t>(row);
       if (worthMoving[at] && wantedHash[at] == shownHash[at + static_cast<std::size_t>(rows)] &&
-          SameCells(wantedRow(row), shownRow(row + rows), goal.width)) {
+          FrameRenderer::SameCells(wantedRow(row), shownRow(row + rows), goal.width)) {
         ++gain;
       }
     }

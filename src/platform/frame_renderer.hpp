@@ -43,9 +43,6 @@ class FrameRenderer {
   // state of the terminal: safe to write at any time after the frame.
   void RenderLeave(const TextScreen& screen, std::string& out) const;
 
-  // Undoes every terminal setting a frame may have made; safe at any time.
-  static constexpr const char* kRestoreSequence = "\x1b[0m\x1b[?25h";
-
   static constexpr std::size_t kCells =
       static_cast<std::size_t>(TextScreen::kHeight * TextScreen::kMaxWidth);
 

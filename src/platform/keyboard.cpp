@@ -84,7 +84,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
         continue;
       }
-      if (isTerminal_ && (got == 0 || errno == EIO)) {
+      if (isTerminal_ && (got == 0 || (got < 0 && errno == EIO))) {
         // The terminal hung up (its window closed): whether or not the
         // SIGHUP that comes with it is here yet, end as it would.
         throw Terminated{SIGHUP};

@@ -15,10 +15,10 @@ bool IsClosed(int fd) {
 }  // namespace
 
 bool OpenClosedStandardDescriptors(ClosedStandardDescriptors& closed) {
-  closed.input = IsClosed(STDIN_FILENO);
-  closed.output = IsClosed(STDOUT_FILENO);
-  closed.error = IsClosed(STDERR_FILENO);
-  const bool wasClosed[] = {closed.input, closed.output, closed.error};
+  const bool wasClosed[] = {IsClosed(STDIN_FILENO), IsClosed(STDOUT_FILENO),
+                            IsClosed(STDERR_FILENO)};
+  closed.input = wasClosed[STDIN_FILENO];
+  closed.output = wasClosed[STDOUT_FILENO];
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     // The ones below are open by now, so open() takes exactly this one.
     if (wasClosed[fd] && ::open("/dev/null", O_RDWR) != fd) {

@@ -2,12 +2,11 @@
 
 namespace zl {
 
-// Which of standard input, output and error were closed when the program
-// started.
+// Which of standard input and output were closed when the program started
+// (a closed standard error matters to nobody once it is reopened).
 struct ClosedStandardDescriptors {
   bool input = false;
   bool output = false;
-  bool error = false;
 };
 
 // Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no

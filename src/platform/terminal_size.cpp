@@ -29,18 +29,13 @@ int Dimension(int kernel, const char* environment, int fallback) {
 
 }  // namespace
 
-TerminalSize ChooseTerminalSize(TerminalSize kernel, const char* lines, const char* columns) {
-  return {.rows = Dimension(kernel.rows, lines, kDefaultRows),
-          .columns = Dimension(kernel.columns, columns, kDefaultColumns)};
-}
-
 TerminalSize ReadTerminalSize(int fd) {
-  TerminalSize kernel;
   winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) == 0) {
-    kernel = {.rows = size.ws_row, .columns = size.ws_col};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0) {
+    size = {};
   }
-  return ChooseTerminalSize(kernel, std::getenv("LINES"), std::getenv("COLUMNS"));
+  return {.rows = Dimension(size.ws_row, std::getenv("LINES"), kDefaultRows),
+          .columns = Dimension(size.ws_col, std::getenv("COLUMNS"), kDefaultColumns)};
 }
 
 }  // namespace zl

@@ -13,8 +13,4 @@ struct TerminalSize {
 // columns.
 TerminalSize ReadTerminalSize(int fd);
 
-// The same rule on given values: the kernel's (0 for none) and the texts of
-// LINES and COLUMNS (nullptr when unset).
-TerminalSize ChooseTerminalSize(TerminalSize kernel, const char* lines, const char* columns);
-
 }  // namespace zl

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/extended_values.hpp"
-#include "console/input_buffer.hpp"
 #include "console/number_item.hpp"
+#include "console/typed_line.hpp"
 #include "support/hardware_extended.hpp"
 
 namespace zl::test {
@@ -190,10 +190,7 @@ TEST(Extended, EveryPowerOfTenIsTheHardwaresCorrectlyRoundedOne) {
         continue;
       }
       const std::string typed = (divided ? "1E-" : "1E") + digits;
-      zl::InputBuffer line;
-      line.Clear();
-      std::copy(typed.begin(), typed.end(), line.text.begin());
-      line.length = typed.size();
+      zl::InputBuffer line = TypedLine(typed);
       ASSERT_TRUE(
           zl::support::SameAsHardware(zl::TakeNumberItem(line), divided ? 1 / hardware : hardware));
     }

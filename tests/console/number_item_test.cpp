@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -11,19 +10,10 @@
 
 #include "console/extended_values.hpp"
 #include "console/runtime_error.hpp"
+#include "console/typed_line.hpp"
 
 namespace zl::test {
 namespace {
-
-zl::InputBuffer LineOf(std::string_view typed) {
-  zl::InputBuffer buffer;
-  buffer.Clear();
-  const std::size_t length = std::min(typed.size(), zl::InputBuffer::kCapacity);
-  std::copy_n(typed.begin(), length, buffer.text.begin());
-  buffer.length = length;
-  buffer.text[length] = 0;
-  return buffer;
-}
 
 std::string Unread(const zl::InputBuffer& buffer) {
   const auto* start = buffer.text.begin() + static_cast<std::ptrdiff_t>(buffer.scan);
@@ -31,7 +21,7 @@ std::string Unread(const zl::InputBuffer& buffer) {
 }
 
 zl::Extended Take(std::string_view typed) {
-  auto buffer = LineOf(typed);
+  auto buffer = TypedLine(typed);
   return zl::TakeNumberItem(buffer);
 }
 
@@ -45,7 +35,7 @@ struct Reading {
 void ExpectReadings(std::initializer_list<Reading> readings) {
   for (const auto& reading : readings) {
     SCOPED_TRACE(std::string("line \"") + std::string(reading.line) + "\"");
-    auto buffer = LineOf(reading.line);
+    auto buffer = TypedLine(reading.line);
     EXPECT_EQ(zl::TakeNumberItem(buffer), FromLiteral(reading.value));
     EXPECT_EQ(Unread(buffer), reading.unread);
   }
@@ -127,7 +117,7 @@ TEST(NumberItem, ItemEndsAtBlanksAndOneComma) {
 }
 
 TEST(NumberItem, TakesFollowOneAnother) {
-  auto buffer = LineOf(" 1, -2.5 ,&HF   4 x");
+  auto buffer = TypedLine(" 1, -2.5 ,&HF   4 x");
   for (const long double expected : {1.0L, -2.5L, 15.0L, 4.0L, 0.0L, 0.0L}) {
     EXPECT_EQ(zl::TakeNumberItem(buffer), FromLiteral(expected));
   }

@@ -2,20 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "case_name.hpp"
+#include "console/typed_line.hpp"
 
 namespace zl::test {
 namespace {
-
-InputBuffer Line(std::string_view typed) {
-  InputBuffer buffer;
-  std::memcpy(buffer.text.data(), typed.data(), typed.size());
-  buffer.length = typed.size();
-  buffer.text[buffer.length] = 0;
-  return buffer;
-}
 
 struct ItemCase {
   std::string_view typed;
@@ -26,7 +17,7 @@ struct ItemCase {
 class StringItem : public testing::TestWithParam<ItemCase> {};
 
 TEST_P(StringItem, TakesItemsLeftToRight) {
-  InputBuffer buffer = Line(GetParam().typed);
+  InputBuffer buffer = TypedLine(GetParam().typed);
   EXPECT_EQ(TakeStringItem(buffer), GetParam().first);
   EXPECT_EQ(TakeStringItem(buffer), GetParam().second);
   EXPECT_EQ(TakeStringItem(buffer), "");  // nothing left

@@ -15,7 +15,7 @@
 namespace zl::test {
 namespace {
 
-struct Outcome {
+struct ProcessResult {
   int status = -1;
   std::string out;
   std::string err;
@@ -42,7 +42,8 @@ void Redirect(std::string_view redirections, support::Subprocess::Options& optio
 
 // Runs the program with `arguments`, input from /dev/null, then
 // `redirections` applied.
-Outcome RunProgram(const std::vector<std::string>& arguments, std::string_view redirections = "") {
+ProcessResult RunBinary(const std::vector<std::string>& arguments,
+                        std::string_view redirections = "") {
   support::Subprocess::Options options{.argv = {ZORBIS_LAB_BINARY},
                                        .environment = {{"LC_ALL", "C.UTF-8"}},
                                        .input = support::Stream::File("/dev/null"),
@@ -101,8 +102,8 @@ std::string Shown(const std::vector<std::string>& arguments) {
 
 // The help is plain ASCII, so that it reads the same in every locale.
 TEST(CommandLineOptionsTest, HelpIsAscii) {
-  const Outcome outcome = RunProgram({"--help"});
-  for (const char c : outcome.out) {
+  const ProcessResult result = RunBinary({"--help"});
+  for (const char c : result.out) {
     ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int{c};
   }
 }
@@ -110,22 +111,22 @@ TEST(CommandLineOptionsTest, HelpIsAscii) {
 TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {
   for (const CommandCase& c : kCommandCases) {
     SCOPED_TRACE(Shown(c.arguments));
-    const Outcome outcome = RunProgram(c.arguments);
-    EXPECT_EQ(outcome.status, c.status);
+    const ProcessResult result = RunBinary(c.arguments);
+    EXPECT_EQ(result.status, c.status);
     if (c.outIs != nullptr) {
-      EXPECT_EQ(outcome.out, c.outIs);
+      EXPECT_EQ(result.out, c.outIs);
     }
     for (const char* text : c.outHolds) {
-      EXPECT_NE(outcome.out.find(text), std::string::npos) << text << "\nin:\n" << outcome.out;
+      EXPECT_NE(result.out.find(text), std::string::npos) << text << "\nin:\n" << result.out;
     }
     if (c.errEndsWith == nullptr) {
-      EXPECT_EQ(outcome.err, "");
+      EXPECT_EQ(result.err, "");
       continue;
     }
-    EXPECT_EQ(outcome.out, "") << "a usage error writes nothing to standard output";
-    EXPECT_TRUE(outcome.err.starts_with("zorbis-lab: ")) << outcome.err;
-    EXPECT_TRUE(outcome.err.ends_with(c.errEndsWith)) << outcome.err;
-    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+    EXPECT_EQ(result.out, "") << "a usage error writes nothing to standard output";
+    EXPECT_TRUE(result.err.starts_with("zorbis-lab: ")) << result.err;
+    EXPECT_TRUE(result.err.ends_with(c.errEndsWith)) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
   }
 }
 
@@ -154,14 +155,14 @@ const ClosedCase kClosedCases[] = {
 TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
   for (const ClosedCase& c : kClosedCases) {
     SCOPED_TRACE(Shown(c.arguments) + " " + c.redirections);
-    const Outcome outcome = RunProgram(c.arguments, c.redirections);
-    EXPECT_EQ(outcome.status, c.status);
+    const ProcessResult result = RunBinary(c.arguments, c.redirections);
+    EXPECT_EQ(result.status, c.status);
     if (c.outHolds == nullptr) {
-      EXPECT_EQ(outcome.out, "");
+      EXPECT_EQ(result.out, "");
     } else {
-      EXPECT_NE(outcome.out.find(c.outHolds), std::string::npos) << outcome.out;
+      EXPECT_NE(result.out.find(c.outHolds), std::string::npos) << result.out;
     }
-    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(result.err, c.err);
   }
 }
 

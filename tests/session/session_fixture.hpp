@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/input_buffer.hpp"
 #include "console/random.hpp"
+#include "console/row_text.hpp"
 #include "console/text_screen.hpp"
 #include "platform/memory_device.hpp"
 #include "session/session.hpp"

@@ -39,13 +39,13 @@ void WebDevice::Type(std::string_view utf8) {
 void WebDevice::Show(const TextScreen& screen) {
   for (int row = 1; row <= TextScreen::kHeight; ++row) {
     std::string text = RowGlyphs(screen, row);
+    // Never empty (a glyph a column), so the first frame sends every row.
     std::string& shown = shown_[static_cast<std::size_t>(row - 1)];
-    if (!shownAtAll_ || text != shown) {
+    if (text != shown) {
       page_.ShowRow(row, text);
       shown = std::move(text);
     }
   }
-  shownAtAll_ = true;
   if (screen.cursorHidden()) {
     page_.HideCursor();
   } else if (screen.WrapPending()) {

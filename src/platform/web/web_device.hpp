@@ -50,8 +50,7 @@ class WebDevice final : public ConsoleDevice {
 
   Page& page_;
   std::deque<Key> keys_;
-  std::array<std::string, TextScreen::kHeight> shown_{};
-  bool shownAtAll_ = false;
+  std::array<std::string, TextScreen::kHeight> shown_{};  // each row as last sent
   bool lineStarts_ = true;
   // The text window as the user saw it when ending the last line.
   std::vector<std::string> beforeLine_;

@@ -267,6 +267,7 @@ TmuxSession::TmuxSession(const std::string& program, PaneSize size, const Launch
     command.push_back(program);
     command.insert(command.end(), launch.arguments.begin(), launch.arguments.end());
     TmuxOrThrow(std::move(command));
+    socketPath_ = Display("#{socket_path}");
     const std::string shown = Display("#{pane_width}x#{pane_height}");
     const std::string wanted = std::to_string(size.columns) + "x" + std::to_string(size.rows);
     if (shown != wanted) {
@@ -291,15 +292,13 @@ void TmuxSession::Shutdown() noexcept {
     ::kill(shellPid_, SIGKILL);
   }
   if (!socket_.empty()) {
-    // The server leaves its socket file behind; one per test adds up.
-    Result socket = Tmux({"display-message", "-p", "#{socket_path}"});
     Tmux({"kill-server"});
-    while (!socket.out.empty() && socket.out.back() == '\n') {
-      socket.out.pop_back();
-    }
-    if (socket.exitCode == 0 && !socket.out.empty()) {
-      std::filesystem::remove(socket.out, ignored);
-    }
+  }
+  // The server leaves its socket file behind, also when it ended with its
+  // pane at a hang-up, before it could be asked where that is; one per test
+  // adds up.
+  if (!socketPath_.empty()) {
+    std::filesystem::remove(socketPath_, ignored);
   }
   std::filesystem::remove_all(directory_, ignored);
 }

@@ -178,6 +178,7 @@ class TmuxSession {
 
   std::filesystem::path directory_;
   std::string socket_;
+  std::string socketPath_;
   pid_t shellPid_ = 0;
 };
 

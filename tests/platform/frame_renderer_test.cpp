@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "platform/random_output.hpp"
 #include "support/terminal_emulator.hpp"
 
 namespace zl::test {
@@ -228,29 +229,7 @@ TEST(FrameRenderer, KeepsATerminalInStepWithRandomOutput) {
       renderer.SetVisibleArea(rows, width == 80 ? 80 : 60);
       TerminalEmulator terminal = Terminal(rows, width == 80 ? 80 : 60);
       for (int step = 0; step < 3000; ++step) {
-        switch (random() % 8) {
-          case 0:
-            screen.PrintNewline();
-            break;
-          case 1:
-            screen.TabTo(static_cast<std::int16_t>(random() % 300));
-            break;
-          case 2:
-            if (random() % 50 == 0) {
-              screen.ClearScreen();
-            }
-            break;
-          case 3:
-            screen.SetCursorHidden(!screen.cursorHidden());
-            break;
-          default: {
-            std::string text(random() % 30, ' ');
-            for (char& c : text) {
-              c = static_cast<char>(random() % 256);
-            }
-            screen.PrintText(text);
-          }
-        }
+        RandomOutputStep(random, screen, {.kinds = 8, .clearOneIn = 50, .longestText = 30});
         if (random() % 4 == 0) {
           std::string out;
           renderer.RenderFrame(screen, out);

@@ -14,6 +14,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/frame_renderer.hpp"
+#include "platform/random_output.hpp"
 #include "platform/terminal_traits.hpp"
 #include "support/terminal_emulator.hpp"
 
@@ -315,29 +316,8 @@ TEST(FrameTransitions, RandomOutputStaysInStepOnEveryTerminalType) {
       TextScreen screen;
       screen.ClearScreen();
       for (int step = 0; step < 800; ++step) {
-        switch (random() % 7) {
-          case 0:
-            screen.PrintNewline();
-            break;
-          case 1:
-            screen.TabTo(static_cast<std::int16_t>(random() % 300));
-            break;
-          case 2:
-            if (random() % 40 == 0) {
-              screen.ClearScreen();
-            }
-            break;
-          case 3:
-            screen.SetCursorHidden(!screen.cursorHidden());
-            break;
-          default: {
-            std::string text(random() % 40, ' ');
-            for (char& c : text) {
-              c = random() % 3 == 0 ? ' ' : static_cast<char>(random() % 256);
-            }
-            screen.PrintText(text);
-          }
-        }
+        RandomOutputStep(random, screen,
+                         {.kinds = 7, .clearOneIn = 40, .longestText = 40, .blankOneIn = 3});
         if (random() % 3 == 0) {
           check.Frame(screen);
           if (testing::Test::HasFailure()) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/key.hpp"
+#include "console/row_text.hpp"
 #include "console/text_screen.hpp"
 #include "console/tick_count.hpp"
 #include "model_session.hpp"
@@ -38,21 +39,6 @@ namespace {
 using zl::support::Colours;
 using zl::support::TerminalCell;
 using zl::support::TerminalEmulator;
-
-// The lowest row of the first `rows` that shows anything but blanks, or 0.
-int LowestTextRow(const zl::TextScreen& screen, int rows, int columns) {
-  int lowest = 0;
-  for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      const std::uint8_t code = screen.At(row, column).code;
-      if (code != ' ' && code != 0) {
-        lowest = row;
-        break;
-      }
-    }
-  }
-  return lowest;
-}
 
 using std::chrono::milliseconds;
 
@@ -281,7 +267,7 @@ bool Driver::Shows(const zl::TextScreen& expected, Moment moment) const {
   }
   int shift = 0;
   if (moment == Moment::kFinal) {
-    const int lowestText = LowestTextRow(expected, shownRows, shownColumns);
+    const int lowestText = zl::LowestRowWithText(expected, shownRows, shownColumns);
     if (cursorColumn != 1 || cursorRow <= lowestText) {
       cursorRow = std::max(cursorRow, lowestText) + 1;
       cursorColumn = 1;

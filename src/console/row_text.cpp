@@ -1,5 +1,7 @@
 #include "console/row_text.hpp"
 
+#include <cstdint>
+
 namespace zl {
 
 std::string RowText(const TextScreen& screen, int row) {
@@ -19,6 +21,18 @@ std::string WindowText(const TextScreen& screen) {
   }
   text.erase(text.find_last_not_of('\n') + 1);
   return text;
+}
+
+int LowestRowWithText(const TextScreen& screen, int rows, int columns) {
+  for (int row = rows; row >= 1; --row) {
+    for (int column = 1; column <= columns; ++column) {
+      const std::uint8_t code = screen.At(row, column).code;
+      if (code != ' ' && code != 0) {
+        return row;
+      }
+    }
+  }
+  return 0;
 }
 
 }  // namespace zl

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "console/row_text.hpp"
 #include "platform/frame_painter.hpp"
 
 namespace zl {
@@ -259,16 +260,7 @@ void FrameRenderer::RenderLeave(const TextScreen& screen, std::string& out) cons
   out += kRestoreSequence;
   const int rows = std::min(terminalRows_, TextScreen::kHeight);
   const int columns = std::min({screen.width(), terminalColumns_, TextScreen::kMaxWidth});
-  int lowestText = 0;
-  for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      const std::uint8_t code = screen.At(row, column).code;
-      if (code != ' ' && code != 0) {
-        lowestText = row;
-        break;
-      }
-    }
-  }
+  const int lowestText = LowestRowWithText(screen, rows, columns);
   const Position at = ShownCursor(screen);
   if (at.column == 1 && at.row > lowestText) {
     // Already at the start of an empty line.

@@ -1,5 +1,5 @@
 // Bytes the renderer sends against ncurses for the same frames: the recorded
-// whole session (tests/plain/golden, --ticks 47130), a long chat that wraps
+// whole session (tests/e2e/plain/golden, --ticks 47130), a long chat that wraps
 // and scrolls (bench/sessions/long_chat.keys) and a random session from the
 // stress typist, each drawn frame by frame on an 80x25 xterm-256color
 // (`--term NAME`: another type) by the program's FrameRenderer and by
@@ -18,10 +18,10 @@
 
 #include "curses_screen.hpp"
 #include "line_sessions.hpp"
-#include "platform/cp437.hpp"
-#include "platform/frame_renderer.hpp"
-#include "platform/plain_text_display.hpp"
-#include "platform/terminal_traits.hpp"
+#include "platform/core/cp437.hpp"
+#include "platform/terminal/frame_renderer.hpp"
+#include "platform/posix/plain_text_display.hpp"
+#include "platform/terminal/terminal_traits.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
 #include "support/terminal_emulator.hpp"

@@ -8,7 +8,7 @@
 #include "console/input_buffer.hpp"
 #include "console/random.hpp"
 #include "console/text_screen.hpp"
-#include "platform/frame_renderer.hpp"
+#include "platform/terminal/frame_renderer.hpp"
 #include "session/steps.hpp"
 
 namespace zl::bench {

@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <stdexcept>
 
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 
 namespace zl::bench {
 namespace {

@@ -24,7 +24,7 @@ using LineSource = std::function<std::optional<std::string>(const TextScreen&)>;
 // screen at every line's start, then the last one.
 std::vector<TextScreen> SessionFrames(std::uint32_t ticks, const LineSource& lines);
 
-// The lines of a file such as tests/plain/golden/whole_session.keys.
+// The lines of a file such as tests/e2e/plain/golden/whole_session.keys.
 LineSource RecordedLines(const std::string& bytes);
 
 // A long chat: six visits, three to Zorbi and three to A and B, many long

@@ -1,4 +1,4 @@
-// Bytes the renderer sends: the recorded whole session (tests/plain/golden,
+// Bytes the renderer sends: the recorded whole session (tests/e2e/plain/golden,
 // --ticks 47130) run in-process with every wait drawn by the real,
 // incremental FrameRenderer and, side by side, by a fresh one each time (a
 // full repaint). Then the bytes of an echoed key whose cursor is in place,
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp437.hpp"
-#include "platform/plain_text_display.hpp"
+#include "platform/core/cp437.hpp"
+#include "platform/posix/plain_text_display.hpp"
 #include "program/program.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "platform/key_decoder.hpp"
-#include "platform/terminal_traits.hpp"
+#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/terminal_traits.hpp"
 #include "program/program.hpp"
 
 namespace zl::bench {

@@ -13,14 +13,14 @@
 #include "console/console_device.hpp"
 #include "console/key.hpp"
 #include "console/text_screen.hpp"
-#include "platform/frame_renderer.hpp"
+#include "platform/terminal/frame_renderer.hpp"
 
 namespace zl::bench {
 
 // The terminal type the benchmarks' pty gives the program (pty_child.cpp).
 inline constexpr std::string_view kPtyTerm = "xterm";
 
-// The tick count of the recorded session in tests/plain/golden.
+// The tick count of the recorded session in tests/e2e/plain/golden.
 inline constexpr std::uint32_t kGoldenTicks = 47130;
 
 // The keys the program makes of `bytes`: read from a file or pipe

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
-#include "platform/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 namespace zl::fuzz {
 namespace {

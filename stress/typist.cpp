@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 
 namespace zl::stress {
 namespace {

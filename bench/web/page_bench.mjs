@@ -11,7 +11,7 @@
 import { readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launchBrowser, serveSite, site, waitForLineWaits } from "../../tests/web/harness.mjs";
+import { launchBrowser, serveSite, site, waitForLineWaits } from "../../tests/e2e/web/harness.mjs";
 
 const loads = 10;
 const keys = 1000;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 
 namespace zl {
 namespace {

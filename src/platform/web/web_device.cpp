@@ -1,6 +1,6 @@
 #include "platform/web/web_device.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/core/cp437.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/spoken_rows.hpp"
 

@@ -1,0 +1,182 @@
+// Zorbi's Lab: start-up, then the program on the terminal.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/text_screen.hpp"
+#include "options/program_options.hpp"
+#include "platform/posix/character_set.hpp"
+#include "platform/posix/host_device.hpp"
+#include "platform/posix/keyboard.hpp"
+#include "platform/posix/plain_text_display.hpp"
+#include "platform/posix/signals.hpp"
+#include "platform/posix/standard_descriptors.hpp"
+#include "platform/posix/terminal_display.hpp"
+#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_size.hpp"
+#include "platform/terminal/terminal_traits.hpp"
+#include "platform/core/tick_clock.hpp"
+#include "program/program.hpp"
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr int kMinimumColumns = 40;
+constexpr int kMinimumRows = zl::TextScreen::kWindowRows;
+
+void Refuse(std::string_view message) {
+  std::fprintf(stderr, "zorbis-lab: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// What start-up found out about the standard descriptors and the environment.
+struct Host {
+  bool plainOutput;  // not a terminal, or one that takes no escape sequences
+  std::string term;  // TERM, empty when unset
+  int rows = zl::TextScreen::kHeight;
+  int columns = zl::TextScreen::kMaxWidth;
+  std::string characterSet;  // the locale's, for the glyphs and the keys
+};
+
+std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& terminal) {
+  const zl::GlyphEncoding glyphs = zl::GlyphEncodingFor(host.characterSet);
+  if (host.plainOutput) {
+    return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO, glyphs);
+  }
+  // no-color.org: with NO_COLOR set, the terminal's own colours.
+  return std::make_unique<zl::TerminalDisplay>(
+      zl::TerminalDisplay::Options{.fd = STDOUT_FILENO,
+                                   .colour = !EnvironmentSet("NO_COLOR"),
+                                   .glyphs = glyphs,
+                                   .traits = zl::TraitsForTerm(host.term)},
+      terminal);
+}
+
+// Runs the session; returns the exit status, or ends the process as the
+// signal that ended the session would.
+int Run(const zl::ProgramOptions& options, const Host& host) {
+  // What the run changes on the terminal and in signal handling, given back
+  // on every way out: here, or by the session's destructor when an exception
+  // passes.
+  zl::TerminalSession terminal;
+  if (!zl::InstallSignalHandlers(terminal)) {
+    Refuse("cannot set up signal handling");
+    return kExitFailure;
+  }
+  zl::Keyboard keyboard({.fd = STDIN_FILENO,
+                         .escapeDelayMs = zl::EscapeDelayFromEnvironment(),
+                         .characterSet = host.characterSet});
+  if (!keyboard.Start(terminal)) {
+    terminal.Leave(false);
+    Refuse("cannot set up the terminal");
+    return kExitFailure;
+  }
+  const std::unique_ptr<zl::Display> display = MakeDisplay(host, terminal);
+  zl::HostDevice device(keyboard, *display, terminal);
+
+  // The console adopts the text mode the display is in: 40 columns on a
+  // terminal too narrow for 80.
+  zl::TextScreen screen(host.columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
+  const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
+
+  int status = kExitSuccess;
+  try {
+    const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
+    if (outcome.ending == zl::Outcome::Ending::kRuntimeError) {
+      status = kExitFailure;
+    }
+  } catch (const zl::Terminated& terminated) {
+    // After a hang-up the terminal is gone: writing to it could only block
+    // or fail.
+    const bool terminalGone = terminated.signal == SIGHUP;
+    if (!terminalGone) {
+      display->Finish(screen);
+    }
+    terminal.Leave(terminalGone);
+    if (zl::IgnoredAtStart(terminated.signal)) {
+      // A hang-up seen on the keyboard, by a program meant to outlive one:
+      // with nothing left to read, it ends all the same, without the signal.
+      return kExitFailure;
+    }
+    zl::RaiseWithDefaultAction(terminated.signal);
+  }
+  display->Finish(screen);
+  if (!terminal.Leave(false)) {
+    Refuse("cannot give the terminal back");
+    return kExitFailure;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zl::ClosedStandardDescriptors closed;
+  if (!zl::OpenClosedStandardDescriptors(closed)) {
+    return kExitFailure;
+  }
+  // The character set of messages, of the screen's glyphs and of the keys.
+  std::setlocale(LC_CTYPE, "");
+  const auto parsed = zl::ParseProgramOptions(argc, argv);
+  if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
+    Refuse(usage->message + " (try --help)");
+    return kExitUsage;
+  }
+  const auto& options = std::get<zl::ProgramOptions>(parsed);
+  if (closed.output) {
+    Refuse("standard output is closed");
+    return kExitFailure;
+  }
+  if (options.help || options.version) {
+    // Before anything looks at the terminal: just the text, on standard output.
+    const std::string_view text = options.help ? zl::HelpText() : zl::VersionText();
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+      Refuse("cannot write to standard output");
+      return kExitFailure;
+    }
+    return kExitSuccess;
+  }
+
+  if (closed.input) {
+    Refuse("standard input is closed");
+    return kExitFailure;
+  }
+  const char* termVariable = std::getenv("TERM");
+  const std::string term = termVariable != nullptr ? termVariable : "";
+  Host host{.plainOutput = !isatty(STDOUT_FILENO) || term == "dumb",
+            .term = term,
+            .characterSet = zl::LocaleCharacterSet()};
+  if (!host.plainOutput) {
+    const zl::TerminalSize size = zl::ReadTerminalSize(STDOUT_FILENO);
+    host.rows = size.rows;
+    host.columns = size.columns;
+    if (host.columns < kMinimumColumns || host.rows < kMinimumRows) {
+      std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
+                   host.columns, host.rows, kMinimumColumns, kMinimumRows);
+      return kExitFailure;
+    }
+  }
+  try {
+    return Run(options, host);
+  } catch (const std::exception& failure) {
+    // The terminal session has put the terminal back by now.
+    Refuse(failure.what());
+    return kExitFailure;
+  }
+}

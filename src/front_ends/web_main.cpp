@@ -1,0 +1,94 @@
+// Zorbi's Lab in a browser: what web/page.js calls. A session runs inside
+// zl_run, which sleeps (Asyncify) at every wait for a key and so returns to
+// the page as a promise; keys and pasted text come in through zl_key and
+// zl_text while it sleeps.
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "console/text_screen.hpp"
+#include "options/program_options.hpp"
+#include "platform/core/tick_clock.hpp"
+#include "platform/web/browser_keys.hpp"
+#include "platform/web_page/browser_page.hpp"
+#include "platform/web/web_device.hpp"
+#include "program/program.hpp"
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The modifier bits of zl_key, as page.js sets them.
+constexpr int kCtrl = 1;
+constexpr int kAlt = 2;
+constexpr int kMeta = 4;
+constexpr int kShift = 8;
+
+zl::BrowserPage page;
+// The running session's device; none between sessions.
+std::optional<zl::WebDevice> device;
+
+}  // namespace
+
+extern "C" {
+
+// Runs one session in the 80- or 40-column mode, seeded from `ticks` (the
+// URL's ticks parameter, or null for the time of day), to its end; returns
+// the exit status the terminal build would: 0, 1 after a run-time error, 2
+// when `ticks` is no tick count (the page is then told why).
+EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks) {
+  std::uint32_t seed = 0;
+  if (ticks == nullptr) {
+    seed = zl::TicksSinceMidnight();
+  } else {
+    const auto parsed = zl::ParseTickCount("?ticks", ticks);
+    if (const auto* error = std::get_if<zl::UsageError>(&parsed)) {
+      zl::BrowserPage::Refuse(error->message);
+      return kExitUsage;
+    }
+    seed = std::get<std::uint32_t>(parsed);
+  }
+  zl::TextScreen screen(columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
+  zl::WebDevice& session = device.emplace(page);
+  const zl::Outcome outcome = zl::RunProgram(screen, session, seed);
+  session.Finish(screen);
+  device.reset();
+  return outcome.ending == zl::Outcome::Ending::kRuntimeError ? kExitFailure : kExitSuccess;
+}
+
+// A keydown: KeyboardEvent.key and the modifier bits. Returns 1 when the
+// session took it (the page then keeps the browser from acting on it), 0
+// when it is the browser's, or no session runs.
+EMSCRIPTEN_KEEPALIVE int zl_key(const char* key, int modifiers) {
+  if (!device) {
+    return 0;
+  }
+  const std::optional<zl::Key> pressed = zl::KeyForBrowserKey({.key = key,
+                                                               .ctrl = (modifiers & kCtrl) != 0,
+                                                               .alt = (modifiers & kAlt) != 0,
+                                                               .meta = (modifiers & kMeta) != 0,
+                                                               .shift = (modifiers & kShift) != 0});
+  if (!pressed) {
+    return 0;
+  }
+  device->Press(*pressed);
+  zl::BrowserPage::WakeUp();
+  return 1;
+}
+
+// Pasted text, or text a soft keyboard typed, in UTF-8.
+EMSCRIPTEN_KEEPALIVE void zl_text(const char* text) {
+  if (!device) {
+    return;
+  }
+  device->Type(text);
+  zl::BrowserPage::WakeUp();
+}
+
+}  // extern "C"

@@ -1,0 +1,36 @@
+#include "platform/posix/plain_text_display.hpp"
+
+#include "platform/posix/fd_io.hpp"
+
+namespace zl {
+
+void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out,
+                                   const GlyphEncoding& glyphs) {
+  for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
+    // Codes 0 and 32 both show as a blank; trailing ones are dropped.
+    int last = screen.width();
+    while (last > 0 && (screen.At(row, last).code == ' ' || screen.At(row, last).code == 0)) {
+      --last;
+    }
+    for (int column = 1; column <= last; ++column) {
+      out += glyphs.Bytes(screen.At(row, column).code);
+    }
+    out += '\n';
+  }
+}
+
+void PlainTextDisplay::Send(const TextScreen& screen) {
+  frame_.clear();
+  if (!first_) {
+    frame_ += "\f\n";
+  }
+  first_ = false;
+  AppendFrame(screen, frame_, glyphs_);
+  WriteAll(fd_, frame_);
+}
+
+void PlainTextDisplay::Finish(const TextScreen& screen) {
+  Send(screen);
+}
+
+}  // namespace zl

@@ -1,0 +1,340 @@
+#include "platform/terminal/frame_painter.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace zl {
+namespace {
+
+using ShownCell = FrameRenderer::ShownCell;
+
+constexpr int kWindowRows = TextScreen::kWindowRows;
+
+// What a sequence costs on the line: a terminal's output processing usually
+// turns each line feed into a carriage return and a line feed.
+std::size_t Cost(std::string_view bytes) {
+  return bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// CSI, the count (left out when it is 1, the default), the final byte.
+std::string Counted(int count, char final) {
+  std::string bytes = "\x1b[";
+  if (count != 1) {
+    bytes += std::to_string(count);
+  }
+  bytes += final;
+  return bytes;
+}
+
+}  // namespace
+
+std::string CursorPosition(int row, int column) {
+  if (row == 1 && column == 1) {
+    return "\x1b[H";
+  }
+  std::string bytes = "\x1b[" + std::to_string(row);
+  if (column != 1) {
+    bytes += ';';
+    bytes += std::to_string(column);
+  }
+  bytes += 'H';
+  return bytes;
+}
+
+const ShownCell& FrameGoal::Wanted(int row, int column) const {
+  return (*wanted)[CellIndex(row, column)];
+}
+
+ShownCell& FramePainter::Shown(int row, int column) {
+  return terminal_.cells[CellIndex(row, column)];
+}
+
+bool FramePainter::Dirty(int row, int column) {
+  return Shown(row, column) != goal_.Wanted(row, column);
+}
+
+ShownCell FramePainter::Erased() const {
+  // Without colour the cells are in the terminal's own colours, as erased
+  // ones are; with colour only a terminal with bce erases in the cells'.
+  return {' ', !goal_.colour || (goal_.traits.backColourErase && terminal_.cellColoursSet)};
+}
+
+void FramePainter::SetCellColours() {
+  if (terminal_.cellColoursSet) {
+    return;
+  }
+  // Every cell the program shows has attribute 7: light grey on black.
+  out_ += goal_.colour ? "\x1b[0;37;40m" : "\x1b[0m";
+  terminal_.cellColoursSet = true;
+}
+
+void FramePainter::Paint(const PaintPlan& plan) {
+  if (plan.scrollRows > 0) {
+    ScrollWindow(plan.scrollRows);
+  }
+  for (int row = 1; row <= goal_.rows; ++row) {
+    if (plan.displayEraseAt &&
+        static_cast<std::size_t>(*plan.displayEraseAt) < CellIndex(row, goal_.width) + 1) {
+      const int column = *plan.displayEraseAt % TextScreen::kMaxWidth + 1;
+      PaintRow(row, column - 1);
+      EraseToEndOfDisplay(*plan.displayEraseAt);
+      break;
+    }
+    PaintRow(row, goal_.width);
+  }
+  if (goal_.cursor) {
+    MoveTo(*goal_.cursor);
+  }
+}
+
+void FramePainter::ScrollWindow(int rows) {
+  if (goal_.colour) {
+    SetCellColours();  // with bce the new rows come in the cells' colours
+  }
+  const bool region = goal_.terminalRows > kWindowRows;
+  if (region) {
+    out_ += "\x1b[1;24r";  // moves the cursor home
+    terminal_.cursor = {1, 1};
+  }
+  if (goal_.traits.scrollUp) {
+    out_ += Counted(rows, 'S');
+  } else {
+    MoveTo({kWindowRows, 1});
+    out_.append(static_cast<std::size_t>(rows), '\n');
+  }
+  if (region) {
+    out_ += "\x1b[r";
+    terminal_.cursor = {1, 1};
+  }
+  const auto rowCells = static_cast<std::ptrdiff_t>(TextScreen::kMaxWidth);
+  const auto begin = terminal_.cells.begin();
+  const auto windowEnd = begin + kWindowRows * rowCells;
+  std::move(begin + rows * rowCells, windowEnd, begin);
+  std::fill(windowEnd - rows * rowCells, windowEnd, Erased());
+}
+
+void FramePainter::PaintRow(int row, int last) {
+  if (last <= 0 || FrameRenderer::SameCells(&Shown(row, 1), &goal_.Wanted(row, 1), last)) {
+    return;
+  }
+  int firstDirty = 0;
+  for (int column = 1; column <= last && firstDirty == 0; ++column) {
+    firstDirty = Dirty(row, column) ? column : 0;
+  }
+  if (firstDirty == 0) {
+    return;
+  }
+  // The blank end of the row: erasing it may be shorter than drawing it.
+  int blankFrom = last + 1;
+  while (blankFrom > 1 && goal_.Wanted(row, blankFrom - 1).code == ' ') {
+    --blankFrom;
+  }
+  bool dirtyInBlankEnd = false;
+  for (int column = blankFrom; column <= last && !dirtyInBlankEnd; ++column) {
+    dirtyInBlankEnd = Dirty(row, column);
+  }
+  if (!goal_.lineErase || last < goal_.width || !dirtyInBlankEnd) {
+    PaintCells(row, firstDirty, last);
+    return;
+  }
+  // Both ways from the same start; they change nothing but this row, the
+  // cursor and the colours.
+  const auto rowBegin = terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, 1));
+  const auto rowEnd = rowBegin + TextScreen::kMaxWidth;
+  using RowCells = std::array<ShownCell, TextScreen::kMaxWidth>;
+  const auto saveRow = [&](RowCells& cells) { std::copy(rowBegin, rowEnd, cells.begin()); };
+  RowCells before{};
+  saveRow(before);
+  const Position cursorBefore = terminal_.cursor;
+  const bool coloursBefore = terminal_.cellColoursSet;
+  const std::size_t start = out_.size();
+  PaintCells(row, firstDirty, last);
+  const std::string drawn = out_.substr(start);
+  RowCells afterDrawn{};
+  saveRow(afterDrawn);
+  const Position cursorDrawn = terminal_.cursor;
+  const bool coloursDrawn = terminal_.cellColoursSet;
+
+  out_.resize(start);
+  std::copy(before.begin(), before.end(), rowBegin);
+  terminal_.cursor = cursorBefore;
+  terminal_.cellColoursSet = coloursBefore;
+  PaintCells(row, firstDirty, blankFrom - 1);
+  MoveTo({row, blankFrom});
+  SetCellColours();
+  out_ += "\x1b[K";
+  std::fill(rowBegin + (blankFrom - 1), rowBegin + last, Erased());
+  if (Cost(std::string_view(out_).substr(start)) >= Cost(drawn)) {
+    out_.resize(start);
+    out_ += drawn;
+    std::copy(afterDrawn.begin(), afterDrawn.end(), rowBegin);
+    terminal_.cursor = cursorDrawn;
+    terminal_.cellColoursSet = coloursDrawn;
+  }
+}
+
+void FramePainter::PaintCells(int row, int from, int to) {
+  const bool eraseCharacters = goal_.traits.eraseCharacters && goal_.eraseExact;
+  int spacesUntil = 0;
+  for (int column = from; column <= to; ++column) {
+    if (!Dirty(row, column)) {
+      continue;
+    }
+    if (eraseCharacters && column > spacesUntil && goal_.Wanted(row, column).code == ' ') {
+      // A run of blanks: ECH leaves the cursor at its start, spaces take it
+      // past the run's last changed cell.
+      int end = column;
+      int lastDirty = column;
+      while (end < to && goal_.Wanted(row, end + 1).code == ' ') {
+        ++end;
+        lastDirty = Dirty(row, end) ? end : lastDirty;
+      }
+      int next = end + 1;
+      while (next <= to && !Dirty(row, next)) {
+        ++next;
+      }
+      const std::string erase = Counted(end - column + 1, 'X');
+      const bool more = next <= to;
+      const std::size_t spacesCost = static_cast<std::size_t>(lastDirty - column + 1);
+      std::size_t eraseCost = Cost(erase);
+      if (more) {
+        const Position afterSpaces{row, lastDirty + 1};
+        const Position afterErase{row, column};
+        const Position target{row, next};
+        const Position saved = terminal_.cursor;
+        terminal_.cursor = afterErase;
+        eraseCost += CheapestMove(target).cost;
+        terminal_.cursor = afterSpaces;
+        eraseCost -= std::min(eraseCost, CheapestMove(target).cost);
+        terminal_.cursor = saved;
+      }
+      if (eraseCost < spacesCost) {
+        MoveTo({row, column});
+        SetCellColours();
+        out_ += erase;
+        std::fill_n(terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, column)),
+                    end - column + 1, Erased());
+        column = end;
+        continue;
+      }
+      spacesUntil = end;  // drawn: the rest of the run is not weighed again
+    }
+    PaintGlyph(row, column);
+  }
+}
+
+void FramePainter::PaintGlyph(int row, int column) {
+  MoveTo({row, column});
+  SetCellColours();
+  const ShownCell& wanted = goal_.Wanted(row, column);
+  out_ += goal_.glyphs->Bytes(goal_.screen->At(row, column).code);
+  Shown(row, column) = wanted;
+  if (column < goal_.terminalColumns) {
+    terminal_.cursor = {row, column + 1};
+  } else if (goal_.traits.marginWrapDelayed) {
+    terminal_.cursor = {row, column, true};
+  } else {
+    terminal_.cursor = {};  // some terminals wrap at once, some on the next glyph
+  }
+}
+
+void FramePainter::EraseToEndOfDisplay(int cell) {
+  const int row = cell / TextScreen::kMaxWidth + 1;
+  const int column = cell % TextScreen::kMaxWidth + 1;
+  MoveTo({row, column});
+  SetCellColours();
+  out_ += "\x1b[J";
+  const ShownCell erased = Erased();
+  for (int r = row; r <= TextScreen::kHeight; ++r) {
+    for (int c = r == row ? column : 1; c <= TextScreen::kMaxWidth; ++c) {
+      Shown(r, c) = erased;
+    }
+  }
+}
+
+void FramePainter::MoveTo(Position to) {
+  if (terminal_.cursor == to) {
+    return;
+  }
+  const Move move = CheapestMove(to);
+  out_ += move.bytes;
+  for (int column = move.rewriteFrom; column < move.rewriteTo; ++column) {
+    Shown(move.rewriteRow, column) = goal_.Wanted(move.rewriteRow, column);
+  }
+  terminal_.cursor = to;
+}
+
+FramePainter::Move FramePainter::CheapestMove(Position to) const {
+  Move best;
+  best.bytes = CursorPosition(to.row, to.column);
+  best.cost = best.bytes.size();
+  const Position from = terminal_.cursor;
+  if (from == to) {
+    return Move{};
+  }
+  if (from.row == 0) {
+    return best;
+  }
+  // From the margin only a carriage return is safe, then as from column 1.
+  const std::string start = from.atMargin ? "\r" : "";
+  const int column = from.atMargin ? 1 : from.column;
+  const int down = to.row - from.row;
+  if (down == 0) {
+    Horizontal(to.row, column, to.column, start, best);
+  } else if (down > 0) {
+    Horizontal(to.row, column, to.column, start + Counted(down, 'B'), best);
+    std::string feeds(static_cast<std::size_t>(down), '\n');
+    Horizontal(to.row, 1, to.column, (column == 1 ? start : "\r") + feeds, best);
+  } else {
+    Horizontal(to.row, column, to.column, start + Counted(-down, 'A'), best);
+  }
+  if (down != 0 && goal_.traits.rowAndColumnMoves) {
+    Horizontal(to.row, column, to.column, start + Counted(to.row, 'd'), best);
+  }
+  return best;
+}
+
+// The cheapest way along `row` from column `from` to `to`, after `prefix`;
+// kept in `best` when cheaper than what is there.
+void FramePainter::Horizontal(int row, int from, int to, std::string prefix, Move& best) const {
+  const std::size_t prefixCost = Cost(prefix);
+  if (prefixCost >= best.cost) {
+    return;
+  }
+  const auto consider = [&](std::string tail, int rewriteFrom = 0, int rewriteTo = 0) {
+    const std::size_t cost = prefixCost + Cost(tail);
+    if (cost < best.cost) {
+      best = Move{prefix + tail, cost, row, rewriteFrom, rewriteTo};
+    }
+  };
+  if (from == to) {
+    consider("");
+    return;
+  }
+  if (goal_.traits.rowAndColumnMoves) {
+    consider(Counted(to, 'G'));
+  }
+  if (to > from) {
+    consider(Counted(to - from, 'C'));
+    // The glyphs in between, sent again: they are what the cells must show
+    // in any case, in the colours the terminal is set to.
+    if (terminal_.cellColoursSet) {
+      std::string glyphs;
+      int column = from;
+      for (; column < to && prefixCost + glyphs.size() < best.cost; ++column) {
+        glyphs += goal_.glyphs->Bytes(goal_.screen->At(row, column).code);
+      }
+      if (column == to) {
+        consider(std::move(glyphs), from, to);
+      }
+    }
+    return;
+  }
+  if (static_cast<std::size_t>(from - to) + prefixCost < best.cost) {
+    consider(std::string(static_cast<std::size_t>(from - to), '\b'));
+  }
+  consider(Counted(from - to, 'D'));
+  Horizontal(row, 1, to, prefix + "\r", best);
+}
+
+}  // namespace zl

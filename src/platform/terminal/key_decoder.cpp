@@ -1,0 +1,281 @@
+#include "platform/terminal/key_decoder.hpp"
+
+#include <utility>
+
+#include "platform/core/cp437.hpp"
+
+namespace zl {
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kDel = 0x7F;
+
+// No keyboard sends anything near this long; the bound only keeps a flood of
+// parameter bytes from holding the decoder in one sequence without end.
+constexpr std::uint8_t kMaxSequenceBytes = 64;
+
+constexpr bool IsParameter(std::uint8_t b) {
+  return b >= 0x30 && b <= 0x3F;
+}
+constexpr bool IsIntermediate(std::uint8_t b) {
+  return b >= 0x20 && b <= 0x2F;
+}
+constexpr bool IsFinal(std::uint8_t b) {
+  return b >= 0x40 && b <= 0x7E;
+}
+constexpr bool IsDigit(std::uint8_t b) {
+  return b >= '0' && b <= '9';
+}
+constexpr bool IsContinuation(std::uint8_t b) {
+  return b >= 0x80 && b <= 0xBF;
+}
+// 0xC0, 0xC1 and 0xF5 to 0xF7 can only start overlong or out-of-range forms;
+// they are taken as leads all the same so that the whole bad form becomes one
+// key, instead of one key per byte.
+constexpr bool IsLead(std::uint8_t b) {
+  return b >= 0xC0 && b <= 0xF7;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(Options options) : options_(options) {}
+
+void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::vector<Key>& keys) {
+  for (const std::uint8_t byte : bytes) {
+    Step(byte, keys);
+  }
+}
+
+bool KeyDecoder::Pending() const {
+  return state_ != State::kGround;
+}
+
+void KeyDecoder::Timeout(std::vector<Key>& keys) {
+  switch (state_) {
+    case State::kGround:
+    case State::kSkip:  // its key went out when it grew too long
+      break;
+    case State::kEscape:
+      keys.push_back(Key::Character(kEscapeCode));
+      break;
+    case State::kCsi:
+    case State::kLinuxFunction:
+    case State::kSs3:
+    case State::kUtf8:
+      // Cut off: still one key, so that the letters of a slow sequence are
+      // never typed into the line.
+      keys.push_back(Key::NoCode());
+      break;
+  }
+  state_ = State::kGround;
+}
+
+// The one way in for every byte, so that the line-end rule of a file or pipe
+// holds in every state: there a "\n" or "\r" can belong to no sequence. It
+// breaks the open one, as any byte that cannot continue it does, and ends
+// the line.
+void KeyDecoder::Step(std::uint8_t byte, std::vector<Key>& keys) {
+  const bool afterCarriageReturn = std::exchange(afterCarriageReturn_, false);
+  if (options_.newlineIsEnter && (byte == '\n' || byte == '\r')) {
+    if (state_ != State::kGround && state_ != State::kSkip) {
+      keys.push_back(Key::NoCode());
+    }
+    state_ = State::kGround;
+    if (byte == '\r' || !afterCarriageReturn) {
+      keys.push_back(Key::Character(kEnterCode));
+    }
+    afterCarriageReturn_ = byte == '\r';
+    return;
+  }
+  switch (state_) {
+    case State::kGround:
+      Ground(byte, keys);
+      break;
+    case State::kEscape:
+      Escape(byte, keys);
+      break;
+    case State::kCsi:
+      Csi(byte, keys);
+      break;
+    case State::kLinuxFunction:
+      LinuxFunction(byte, keys);
+      break;
+    case State::kSs3:
+      Ss3(byte, keys);
+      break;
+    case State::kUtf8:
+      Utf8(byte, keys);
+      break;
+    case State::kSkip:
+      Skip(byte, keys);
+      break;
+  }
+}
+
+void KeyDecoder::Ground(std::uint8_t byte, std::vector<Key>& keys) {
+  if (byte == kEsc) {
+    state_ = State::kEscape;
+    sequenceLength_ = 1;
+  } else if (byte == kEnterCode) {
+    keys.push_back(Key::Character(kEnterCode));
+  } else if (byte == 0) {
+    keys.push_back(Key::NoCode());
+  } else if (byte >= 0x80) {
+    if (IsLead(byte)) {
+      StartUtf8(byte, false);
+    } else {
+      keys.push_back(Key::NoCode());  // a stray continuation byte, or 0xF8 to 0xFF
+    }
+  } else if (byte == kDel || byte == kBackspaceCode ||
+             (byte == options_.eraseByte && byte < 0x20)) {
+    // The erase byte is only looked at here, after ESC, CR, 0 (termios for
+    // "none") and the UTF-8 bytes, and only as a control byte, so no setting
+    // of it can break those keys or make a letter unusable.
+    keys.push_back(Key::Character(kBackspaceCode));
+  } else {
+    keys.push_back(Key::Character(byte));
+  }
+}
+
+void KeyDecoder::Escape(std::uint8_t byte, std::vector<Key>& keys) {
+  if (byte == kEsc) {
+    // Esc pressed twice quickly: the first is a key, the second may still
+    // begin a sequence.
+    keys.push_back(Key::Character(kEscapeCode));
+    sequenceLength_ = 1;
+  } else if (byte == '[') {
+    state_ = State::kCsi;
+    sequenceLength_ = 2;
+    intermediate_ = false;
+    afterDigit_ = false;
+  } else if (byte == 'O') {
+    state_ = State::kSs3;
+    sequenceLength_ = 2;
+  } else if (IsLead(byte)) {
+    StartUtf8(byte, true);
+  } else {
+    // Alt with a key: the terminal's ESC prefix. Control bytes are taken too
+    // (Alt-Enter, Alt-Backspace, the Linux console's ESC TAB for Shift-Tab).
+    Finish(Key::NoCode(), keys);
+  }
+}
+
+void KeyDecoder::Csi(std::uint8_t byte, std::vector<Key>& keys) {
+  if (IsFinal(byte)) {
+    if (byte == '[' && sequenceLength_ == 2) {
+      state_ = State::kLinuxFunction;
+      ++sequenceLength_;
+      return;
+    }
+    // Whatever its parameters, a sequence ending in D without intermediate
+    // bytes is the Left arrow: the line editor has no use for modifiers, so
+    // Shift-, Ctrl- and Alt-Left (ESC [ 1 ; m D) erase like Left.
+    const bool left = byte == 'D' && !intermediate_;
+    Finish(left ? Key::LeftArrow() : Key::NoCode(), keys);
+  } else if (byte == '$' && afterDigit_ && !intermediate_) {
+    // rxvt ends its shifted keys with '$' (ESC [ 3 $ is Shift-Delete), an
+    // intermediate byte by ECMA-48; waiting for a final byte would eat the
+    // next key typed.
+    Finish(Key::NoCode(), keys);
+  } else if (IsParameter(byte) || IsIntermediate(byte)) {
+    // A parameter byte after an intermediate is out of order; the sequence is
+    // still read to its final byte, so that its letters are no keys.
+    intermediate_ = intermediate_ || IsIntermediate(byte);
+    afterDigit_ = IsDigit(byte);
+    CountSequenceByte(keys);
+  } else {
+    Break(byte, keys);
+  }
+}
+
+void KeyDecoder::LinuxFunction(std::uint8_t byte, std::vector<Key>& keys) {
+  if (IsIntermediate(byte) || IsParameter(byte) || IsFinal(byte)) {
+    Finish(Key::NoCode(), keys);
+  } else {
+    Break(byte, keys);
+  }
+}
+
+void KeyDecoder::Ss3(std::uint8_t byte, std::vector<Key>& keys) {
+  if (IsParameter(byte)) {
+    // Some terminals put a modifier between ESC O and the key (ESC O 5 D).
+    CountSequenceByte(keys);
+  } else if (byte == 'D') {
+    Finish(Key::LeftArrow(), keys);
+  } else if (byte == 'M') {
+    // The keypad's Enter in application keypad mode: still Enter.
+    Finish(Key::Character(kEnterCode), keys);
+  } else if (IsFinal(byte) || IsIntermediate(byte)) {
+    Finish(Key::NoCode(), keys);
+  } else {
+    Break(byte, keys);
+  }
+}
+
+void KeyDecoder::Utf8(std::uint8_t byte, std::vector<Key>& keys) {
+  if (!IsContinuation(byte)) {
+    Break(byte, keys);
+    return;
+  }
+  codePoint_ = (codePoint_ << 6) | (byte & 0x3FU);
+  if (--utf8Missing_ > 0) {
+    return;
+  }
+  // An overlong form could smuggle in an ASCII byte. Surrogates and values
+  // past U+10FFFF need no test of their own: they have no glyph.
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool overlong = codePoint_ < kShortest[utf8Length_];
+  if (overlong || altCharacter_) {
+    Finish(Key::NoCode(), keys);
+  } else {
+    Finish(KeyForCodePoint(codePoint_), keys);
+  }
+}
+
+void KeyDecoder::Skip(std::uint8_t byte, std::vector<Key>& keys) {
+  if (IsFinal(byte)) {
+    state_ = State::kGround;
+  } else if (!IsParameter(byte) && !IsIntermediate(byte)) {
+    state_ = State::kGround;
+    Ground(byte, keys);
+  }
+}
+
+void KeyDecoder::StartUtf8(std::uint8_t lead, bool afterEscape) {
+  state_ = State::kUtf8;
+  altCharacter_ = afterEscape;
+  if (lead < 0xE0) {
+    utf8Length_ = 2;
+    codePoint_ = lead & 0x1FU;
+  } else if (lead < 0xF0) {
+    utf8Length_ = 3;
+    codePoint_ = lead & 0x0FU;
+  } else {
+    utf8Length_ = 4;
+    codePoint_ = lead & 0x07U;
+  }
+  utf8Missing_ = static_cast<std::uint8_t>(utf8Length_ - 1);
+}
+
+void KeyDecoder::CountSequenceByte(std::vector<Key>& keys) {
+  if (++sequenceLength_ >= kMaxSequenceBytes) {
+    // Reported now; the rest, up to its final byte, is dropped in kSkip.
+    keys.push_back(Key::NoCode());
+    state_ = State::kSkip;
+  }
+}
+
+void KeyDecoder::Finish(Key key, std::vector<Key>& keys) {
+  keys.push_back(key);
+  state_ = State::kGround;
+}
+
+// A byte that cannot belong to the open sequence ends it as one key without a
+// code, and is then a key of its own: an ESC, a CR or the start of a character
+// typed right behind a broken sequence is not lost.
+void KeyDecoder::Break(std::uint8_t byte, std::vector<Key>& keys) {
+  Finish(Key::NoCode(), keys);
+  Ground(byte, keys);
+}
+
+}  // namespace zl

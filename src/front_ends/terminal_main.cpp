@@ -13,6 +13,7 @@
 
 #include "console/text_screen.hpp"
 #include "options/program_options.hpp"
+#include "platform/core/tick_clock.hpp"
 #include "platform/posix/character_set.hpp"
 #include "platform/posix/host_device.hpp"
 #include "platform/posix/keyboard.hpp"
@@ -23,7 +24,6 @@
 #include "platform/posix/terminal_session.hpp"
 #include "platform/posix/terminal_size.hpp"
 #include "platform/terminal/terminal_traits.hpp"
-#include "platform/core/tick_clock.hpp"
 #include "program/program.hpp"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "options/program_options.hpp"
 #include "platform/core/tick_clock.hpp"
 #include "platform/web/browser_keys.hpp"
-#include "platform/web_page/browser_page.hpp"
 #include "platform/web/web_device.hpp"
+#include "platform/web_page/browser_page.hpp"
 #include "program/program.hpp"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "console/console_device.hpp"
-#include "platform/terminal/display.hpp"
 #include "platform/posix/keyboard.hpp"
 #include "platform/posix/terminal_session.hpp"
+#include "platform/terminal/display.hpp"
 
 namespace zl {
 

@@ -7,8 +7,8 @@
 
 #include "console/key.hpp"
 #include "platform/posix/input_transcoder.hpp"
-#include "platform/terminal/key_decoder.hpp"
 #include "platform/posix/terminal_session.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 namespace zl {
 

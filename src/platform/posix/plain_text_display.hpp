@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/terminal/glyph_encoding.hpp"
 #include "platform/terminal/display.hpp"
+#include "platform/terminal/glyph_encoding.hpp"
 
 namespace zl {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/terminal_session.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/frame_renderer.hpp"
-#include "platform/posix/terminal_session.hpp"
 
 namespace zl {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "unit/console/extended_values.hpp"
 #include "console/number_item.hpp"
-#include "unit/console/typed_line.hpp"
 #include "support/hardware_extended.hpp"
+#include "unit/console/extended_values.hpp"
+#include "unit/console/typed_line.hpp"
 
 namespace zl::test {
 namespace {

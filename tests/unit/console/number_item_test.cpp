@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "unit/console/extended_values.hpp"
 #include "console/runtime_error.hpp"
+#include "unit/console/extended_values.hpp"
 #include "unit/console/typed_line.hpp"
 
 namespace zl::test {

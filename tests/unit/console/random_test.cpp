@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "unit/console/extended_values.hpp"
 #include "console/tick_count.hpp"
+#include "unit/console/extended_values.hpp"
 
 namespace zl::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <exception>
 #include <string>
 
-#include "platform/terminal/frame_renderer.hpp"
 #include "platform/posix/raw_mode.hpp"
 #include "platform/posix/terminal_session.hpp"
+#include "platform/terminal/frame_renderer.hpp"
 
 namespace zl::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/cp437.hpp"
-#include "unit/platform/terminal/random_output.hpp"
 #include "support/terminal_emulator.hpp"
+#include "unit/platform/terminal/random_output.hpp"
 
 namespace zl::test {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "platform/core/cp437.hpp"
 #include "platform/terminal/frame_renderer.hpp"
-#include "unit/platform/terminal/random_output.hpp"
 #include "platform/terminal/terminal_traits.hpp"
 #include "support/terminal_emulator.hpp"
+#include "unit/platform/terminal/random_output.hpp"
 
 namespace zl::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "curses_screen.hpp"
 #include "line_sessions.hpp"
 #include "platform/core/cp437.hpp"
-#include "platform/posix/plain_text_display.hpp"
+#include "platform/terminal/plain_text_display.hpp"
 #include "platform/terminal/frame_renderer.hpp"
 #include "platform/terminal/terminal_traits.hpp"
 #include "session_model.hpp"

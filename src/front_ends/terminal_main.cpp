@@ -15,14 +15,15 @@
 #include "options/program_options.hpp"
 #include "platform/core/tick_clock.hpp"
 #include "platform/posix/character_set.hpp"
+#include "platform/posix/descriptor_port.hpp"
 #include "platform/posix/host_device.hpp"
 #include "platform/posix/keyboard.hpp"
-#include "platform/posix/plain_text_display.hpp"
 #include "platform/posix/signals.hpp"
 #include "platform/posix/standard_descriptors.hpp"
-#include "platform/posix/terminal_display.hpp"
 #include "platform/posix/terminal_session.hpp"
 #include "platform/posix/terminal_size.hpp"
+#include "platform/terminal/plain_text_display.hpp"
+#include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_traits.hpp"
 #include "program/program.hpp"
 
@@ -53,18 +54,23 @@ struct Host {
   std::string characterSet;  // the locale's, for the glyphs and the keys
 };
 
-std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& terminal) {
+// Where the display's bytes go: standard output, a terminal or not.
+struct Output {
+  zl::DescriptorOutput plain{STDOUT_FILENO};
+  zl::DescriptorTerminal terminal;
+};
+
+std::unique_ptr<zl::Display> MakeDisplay(const Host& host, Output& output) {
   const zl::GlyphEncoding glyphs = zl::GlyphEncodingFor(host.characterSet);
   if (host.plainOutput) {
-    return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO, glyphs);
+    return std::make_unique<zl::PlainTextDisplay>(output.plain, glyphs);
   }
   // no-color.org: with NO_COLOR set, the terminal's own colours.
   return std::make_unique<zl::TerminalDisplay>(
-      zl::TerminalDisplay::Options{.fd = STDOUT_FILENO,
-                                   .colour = !EnvironmentSet("NO_COLOR"),
+      zl::TerminalDisplay::Options{.colour = !EnvironmentSet("NO_COLOR"),
                                    .glyphs = glyphs,
                                    .traits = zl::TraitsForTerm(host.term)},
-      terminal);
+      output.terminal);
 }
 
 // Runs the session; returns the exit status, or ends the process as the
@@ -86,7 +92,8 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
     Refuse("cannot set up the terminal");
     return kExitFailure;
   }
-  const std::unique_ptr<zl::Display> display = MakeDisplay(host, terminal);
+  Output output{.terminal = zl::DescriptorTerminal(STDOUT_FILENO, terminal)};
+  const std::unique_ptr<zl::Display> display = MakeDisplay(host, output);
   zl::HostDevice device(keyboard, *display, terminal);
 
   // The console adopts the text mode the display is in: 40 columns on a

@@ -1,6 +1,4 @@
-#include "platform/posix/plain_text_display.hpp"
-
-#include "platform/posix/fd_io.hpp"
+#include "platform/terminal/plain_text_display.hpp"
 
 namespace zl {
 
@@ -26,7 +24,7 @@ void PlainTextDisplay::Send(const TextScreen& screen) {
   }
   first_ = false;
   AppendFrame(screen, frame_, glyphs_);
-  WriteAll(fd_, frame_);
+  out_.Write(frame_);
 }
 
 void PlainTextDisplay::Finish(const TextScreen& screen) {

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "console/text_screen.hpp"
+
+#include <algorithm>
 #include <limits>
 #include <system_error>
 
@@ -68,8 +71,12 @@ void ConsolePort::Write(std::string_view bytes) {
 }
 
 TerminalSize ConsolePort::Size() {
-  // A console that cannot say is taken as the PC's screen.
-  return console_.WindowSize().value_or(TerminalSize{.rows = 25, .columns = 80});
+  // A console that cannot say is taken as the PC's screen. Row 25, always
+  // blank, is never drawn: wine's console scrolls the whole window up when
+  // anything is written on its last row.
+  TerminalSize size = console_.WindowSize().value_or(TerminalSize{.rows = 25, .columns = 80});
+  size.rows = std::min(size.rows, TextScreen::kWindowRows);
+  return size;
 }
 
 void ConsolePort::KeepLeaveBytes(std::string_view bytes) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/terminal/escape_sequences.hpp"
+
 namespace zl {
 namespace {
 
@@ -16,30 +18,7 @@ std::size_t Cost(std::string_view bytes) {
   return bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-// CSI, the count (left out when it is 1, the default), the final byte.
-std::string Counted(int count, char final) {
-  std::string bytes = "\x1b[";
-  if (count != 1) {
-    bytes += std::to_string(count);
-  }
-  bytes += final;
-  return bytes;
-}
-
 }  // namespace
-
-std::string CursorPosition(int row, int column) {
-  if (row == 1 && column == 1) {
-    return "\x1b[H";
-  }
-  std::string bytes = "\x1b[" + std::to_string(row);
-  if (column != 1) {
-    bytes += ';';
-    bytes += std::to_string(column);
-  }
-  bytes += 'H';
-  return bytes;
-}
 
 const ShownCell& FrameGoal::Wanted(int row, int column) const {
   return (*wanted)[CellIndex(row, column)];
@@ -63,8 +42,7 @@ void FramePainter::SetCellColours() {
   if (terminal_.cellColoursSet) {
     return;
   }
-  // Every cell the program shows has attribute 7: light grey on black.
-  out_ += goal_.colour ? "\x1b[0;37;40m" : "\x1b[0m";
+  out_ += goal_.colour ? escape::kCellColours : escape::kOwnColours;
   terminal_.cellColoursSet = true;
 }
 
@@ -93,17 +71,17 @@ void FramePainter::ScrollWindow(int rows) {
   }
   const bool region = goal_.terminalRows > kWindowRows;
   if (region) {
-    out_ += "\x1b[1;24r";  // moves the cursor home
+    out_ += escape::SetScrollRegion(1, kWindowRows);
     terminal_.cursor = {1, 1};
   }
   if (goal_.traits.scrollUp) {
-    out_ += Counted(rows, 'S');
+    out_ += escape::ScrollUp(rows);
   } else {
     MoveTo({kWindowRows, 1});
     out_.append(static_cast<std::size_t>(rows), '\n');
   }
   if (region) {
-    out_ += "\x1b[r";
+    out_ += escape::kResetScrollRegion;
     terminal_.cursor = {1, 1};
   }
   const auto rowCells = static_cast<std::ptrdiff_t>(TextScreen::kMaxWidth);
@@ -162,7 +140,7 @@ void FramePainter::PaintRow(int row, int last) {
   PaintCells(row, firstDirty, blankFrom - 1);
   MoveTo({row, blankFrom});
   SetCellColours();
-  out_ += "\x1b[K";
+  out_ += escape::kEraseToEndOfLine;
   std::fill(rowBegin + (blankFrom - 1), rowBegin + last, Erased());
   if (Cost(std::string_view(out_).substr(start)) >= Cost(drawn)) {
     out_.resize(start);
@@ -193,7 +171,7 @@ void FramePainter::PaintCells(int row, int from, int to) {
       while (next <= to && !Dirty(row, next)) {
         ++next;
       }
-      const std::string erase = Counted(end - column + 1, 'X');
+      const std::string erase = escape::EraseCharacters(end - column + 1);
       const bool more = next <= to;
       const std::size_t spacesCost = static_cast<std::size_t>(lastDirty - column + 1);
       std::size_t eraseCost = Cost(erase);
@@ -243,7 +221,7 @@ void FramePainter::EraseToEndOfDisplay(int cell) {
   const int column = cell % TextScreen::kMaxWidth + 1;
   MoveTo({row, column});
   SetCellColours();
-  out_ += "\x1b[J";
+  out_ += escape::kEraseToEndOfDisplay;
   const ShownCell erased = Erased();
   for (int r = row; r <= TextScreen::kHeight; ++r) {
     for (int c = r == row ? column : 1; c <= TextScreen::kMaxWidth; ++c) {
@@ -266,7 +244,7 @@ void FramePainter::MoveTo(Position to) {
 
 FramePainter::Move FramePainter::CheapestMove(Position to) const {
   Move best;
-  best.bytes = CursorPosition(to.row, to.column);
+  best.bytes = escape::CursorPosition(to.row, to.column);
   best.cost = best.bytes.size();
   const Position from = terminal_.cursor;
   if (from == to) {
@@ -282,14 +260,14 @@ FramePainter::Move FramePainter::CheapestMove(Position to) const {
   if (down == 0) {
     Horizontal(to.row, column, to.column, start, best);
   } else if (down > 0) {
-    Horizontal(to.row, column, to.column, start + Counted(down, 'B'), best);
+    Horizontal(to.row, column, to.column, start + escape::CursorDown(down), best);
     std::string feeds(static_cast<std::size_t>(down), '\n');
     Horizontal(to.row, 1, to.column, (column == 1 ? start : "\r") + feeds, best);
   } else {
-    Horizontal(to.row, column, to.column, start + Counted(-down, 'A'), best);
+    Horizontal(to.row, column, to.column, start + escape::CursorUp(-down), best);
   }
   if (down != 0 && goal_.traits.rowAndColumnMoves) {
-    Horizontal(to.row, column, to.column, start + Counted(to.row, 'd'), best);
+    Horizontal(to.row, column, to.column, start + escape::RowPosition(to.row), best);
   }
   return best;
 }
@@ -312,10 +290,10 @@ void FramePainter::Horizontal(int row, int from, int to, std::string prefix, Mov
     return;
   }
   if (goal_.traits.rowAndColumnMoves) {
-    consider(Counted(to, 'G'));
+    consider(escape::ColumnPosition(to));
   }
   if (to > from) {
-    consider(Counted(to - from, 'C'));
+    consider(escape::CursorForward(to - from));
     // The glyphs in between, sent again: they are what the cells must show
     // in any case, in the colours the terminal is set to.
     if (terminal_.cellColoursSet) {
@@ -333,7 +311,7 @@ void FramePainter::Horizontal(int row, int from, int to, std::string prefix, Mov
   if (static_cast<std::size_t>(from - to) + prefixCost < best.cost) {
     consider(std::string(static_cast<std::size_t>(from - to), '\b'));
   }
-  consider(Counted(from - to, 'D'));
+  consider(escape::CursorBack(from - to));
   Horizontal(row, 1, to, prefix + "\r", best);
 }
 

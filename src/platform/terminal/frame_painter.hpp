@@ -13,9 +13,6 @@
 
 namespace zl {
 
-// CUP, as short as it goes.
-std::string CursorPosition(int row, int column);
-
 // Where a cell of the grid (rows and columns from 1) is in FrameRenderer::Cells.
 constexpr std::size_t CellIndex(int row, int column) {
   return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));

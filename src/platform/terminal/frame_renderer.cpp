@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "console/row_text.hpp"
+#include "platform/terminal/escape_sequences.hpp"
 #include "platform/terminal/frame_painter.hpp"
 
 namespace zl {
 namespace {
 
 constexpr int kWindowRows = TextScreen::kWindowRows;
-
-// Undoes every terminal setting a frame may have made; safe at any time.
-constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h";
 
 using RowCells = const FrameRenderer::ShownCell*;
 
@@ -158,7 +156,7 @@ void FrameRenderer::SetCursorVisible(bool visible, std::string& out) {
   if (cursorState_ == wanted) {
     return;
   }
-  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  out += visible ? escape::kShowCursor : escape::kHideCursor;
   cursorState_ = wanted;
 }
 
@@ -213,7 +211,9 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
     // erasing gives them and nothing but the grid shows, else in the
     // terminal's own, the cells then drawn.
     const bool colouredClear = colour_ && goal.displayErase;
-    out += colouredClear ? "\x1b[0;37;40m\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[2J";
+    out += colouredClear ? escape::kCellColours : escape::kOwnColours;
+    out += escape::kCursorHome;
+    out += escape::kEraseDisplay;
     terminal_.cells.fill(ShownCell{' ', colouredClear || !colour_});
     terminal_.cursor = {1, 1};
     terminal_.cellColoursSet = colouredClear || !colour_;
@@ -257,19 +257,21 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
 
 void FrameRenderer::RenderLeave(const TextScreen& screen, std::string& out) const {
   // Colours first: a line that scrolls in takes the colours set.
-  out += kRestoreSequence;
+  // Undoes every terminal setting a frame may have made; safe at any time.
+  out += escape::kOwnColours;
+  out += escape::kShowCursor;
   const int rows = std::min(terminalRows_, TextScreen::kHeight);
   const int columns = std::min({screen.width(), terminalColumns_, TextScreen::kMaxWidth});
   const int lowestText = LowestRowWithText(screen, rows, columns);
   const Position at = ShownCursor(screen);
   if (at.column == 1 && at.row > lowestText) {
     // Already at the start of an empty line.
-    out += CursorPosition(at.row, 1);
+    out += escape::CursorPosition(at.row, 1);
     return;
   }
   // The row below the text and the cursor; at the terminal's bottom the new
   // line scrolls in, as it would under any output.
-  out += CursorPosition(std::max(at.row, lowestText), 1);
+  out += escape::CursorPosition(std::max(at.row, lowestText), 1);
   out += "\r\n";
 }
 

@@ -21,8 +21,8 @@
 #include "platform/posix/signals.hpp"
 #include "platform/posix/standard_descriptors.hpp"
 #include "platform/posix/terminal_display.hpp"
-#include "platform/posix/terminal_session.hpp"
 #include "platform/posix/terminal_size.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/terminal_traits.hpp"
 #include "program/program.hpp"
 
@@ -53,7 +53,7 @@ struct Host {
   std::string characterSet;  // the locale's, for the glyphs and the keys
 };
 
-std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& terminal) {
+std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalUndoList& terminal) {
   const zl::GlyphEncoding glyphs = zl::GlyphEncodingFor(host.characterSet);
   if (host.plainOutput) {
     return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO, glyphs);
@@ -67,13 +67,13 @@ std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& 
       terminal);
 }
 
-// Runs the session; returns the exit status, or ends the process as the
-// signal that ended the session would.
+// Runs the program; returns the exit status, or ends the process as the
+// signal that ended it would.
 int Run(const zl::ProgramOptions& options, const Host& host) {
   // What the run changes on the terminal and in signal handling, given back
-  // on every way out: here, or by the session's destructor when an exception
+  // on every way out: here, or by the undo list's destructor when an exception
   // passes.
-  zl::TerminalSession terminal;
+  zl::TerminalUndoList terminal;
   if (!zl::InstallSignalHandlers(terminal)) {
     Refuse("cannot set up signal handling");
     return kExitFailure;
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   try {
     return Run(options, host);
   } catch (const std::exception& failure) {
-    // The terminal session has put the terminal back by now.
+    // The terminal's undo list has put the terminal back by now.
     Refuse(failure.what());
     return kExitFailure;
   }

@@ -19,11 +19,11 @@
 
 namespace zl {
 
-bool Keyboard::Start(TerminalSession& session) {
+bool Keyboard::Start(TerminalUndoList& undoList) {
   KeyDecoder::Options keys;
   isTerminal_ = ::isatty(options_.fd) == 1;
   if (isTerminal_) {
-    const std::optional<termios> found = EnterRawMode(session, options_.fd);
+    const std::optional<termios> found = EnterRawMode(undoList, options_.fd);
     if (!found) {
       return false;
     }

@@ -52,13 +52,13 @@ void Keyboard::Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& key
   decoder_.Feed(utf8_, keys);
 }
 
-void Keyboard::TimeOut(std::vector<Key>& keys) {
+void Keyboard::FinishPending(std::vector<Key>& keys) {
   if (transcoder_) {
     utf8_.clear();
-    transcoder_->Finish(utf8_);
+    transcoder_->FinishPending(utf8_);
     decoder_.Feed(utf8_, keys);
   }
-  decoder_.Timeout(keys);
+  decoder_.FinishPending(keys);
 }
 
 Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
@@ -78,7 +78,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
       return Wake::kSignal;
     }
     if (polled == 0) {
-      TimeOut(queue);
+      FinishPending(queue);
     } else {
       const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -93,7 +93,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
-        TimeOut(queue);
+        FinishPending(queue);
       } else {
         Decode(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
       }

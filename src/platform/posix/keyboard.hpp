@@ -40,7 +40,7 @@ class Keyboard {
  private:
   bool Pending() const;
   void Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys);
-  void TimeOut(std::vector<Key>& keys);
+  void FinishPending(std::vector<Key>& keys);
 
   Options options_;
   bool isTerminal_ = false;

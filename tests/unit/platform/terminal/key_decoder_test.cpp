@@ -52,9 +52,9 @@ Keys Feed(KeyDecoder& decoder, std::string_view text) {
   return keys;
 }
 
-Keys Timeout(KeyDecoder& decoder) {
+Keys FinishPending(KeyDecoder& decoder) {
   Keys keys;
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   return keys;
 }
 
@@ -78,7 +78,7 @@ std::string Shown(std::string_view bytes) {
   return out.str();
 }
 
-// Each case must complete its keys by itself, with no Timeout, and leave
+// Each case must complete its keys by itself, with no FinishPending, and leave
 // nothing pending; a key typed after it must come through untouched, so a
 // sequence that swallows the next key, or leaks its own bytes, is caught.
 void ExpectComplete(const std::vector<Case>& cases, KeyDecoder::Options options = {}) {
@@ -144,9 +144,9 @@ TEST(KeyDecoder, LoneEscWaitsForTimeout) {
   KeyDecoder decoder;
   EXPECT_TRUE(Feed(decoder, "\x1b").empty());
   EXPECT_TRUE(decoder.Pending());
-  EXPECT_EQ(Describe(Timeout(decoder)), Describe({kEsc}));
+  EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kEsc}));
   EXPECT_FALSE(decoder.Pending());
-  EXPECT_TRUE(Timeout(decoder).empty());
+  EXPECT_TRUE(FinishPending(decoder).empty());
   EXPECT_EQ(Describe(Feed(decoder, "[D")), Describe({Ch('['), Ch('D')}));
 }
 
@@ -154,7 +154,7 @@ TEST(KeyDecoder, EscEsc) {
   KeyDecoder decoder;
   EXPECT_EQ(Describe(Feed(decoder, "\x1b\x1b")), Describe({kEsc}));
   EXPECT_TRUE(decoder.Pending());
-  EXPECT_EQ(Describe(Timeout(decoder)), Describe({kEsc}));
+  EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kEsc}));
 
   ExpectComplete({
       {"\x1b\x1b[D", {kEsc, kLeft}},
@@ -293,7 +293,7 @@ TEST(KeyDecoder, CutOffSequencesGiveOneKeyAtTimeout) {
     KeyDecoder decoder;
     EXPECT_TRUE(Feed(decoder, bytes).empty());
     EXPECT_TRUE(decoder.Pending());
-    EXPECT_EQ(Describe(Timeout(decoder)), Describe({kNone}));
+    EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kNone}));
     EXPECT_FALSE(decoder.Pending());
     // What comes after the timeout is a new key, not the rest of the sequence.
     EXPECT_EQ(Describe(Feed(decoder, "D")), Describe({Ch('D')}));
@@ -316,7 +316,7 @@ TEST(KeyDecoder, OverlongSequenceIsOneKeyAndNothingLeaks) {
   // endless one.
   KeyDecoder decoder;
   EXPECT_EQ(Describe(Feed(decoder, "\x1b[" + digits)), Describe({kNone}));
-  EXPECT_TRUE(Timeout(decoder).empty());
+  EXPECT_TRUE(FinishPending(decoder).empty());
   EXPECT_FALSE(decoder.Pending());
 }
 
@@ -376,7 +376,7 @@ TEST(KeyDecoder, MalformedUtf8) {
   KeyDecoder decoder;
   EXPECT_TRUE(Feed(decoder, "\xe2\x96").empty());
   EXPECT_TRUE(decoder.Pending());
-  EXPECT_EQ(Describe(Timeout(decoder)), Describe({kNone}));
+  EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kNone}));
   EXPECT_EQ(Describe(Feed(decoder, "\x91")), Describe({kNone}));
 }
 
@@ -393,7 +393,7 @@ Keys FeedInPieces(std::string_view bytes, unsigned cuts) {
     }
   }
   keys.push_back(Key::Character(0));  // marks where the timeout came
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   return keys;
 }
 

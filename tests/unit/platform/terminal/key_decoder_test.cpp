@@ -63,7 +63,8 @@ struct Case {
   Keys keys;
 };
 
-std::string Shown(std::string_view bytes) {
+// Each byte by name, for a failure message.
+std::string ByteNames(std::string_view bytes) {
   std::ostringstream out;
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
@@ -83,7 +84,7 @@ std::string Shown(std::string_view bytes) {
 // sequence that swallows the next key, or leaks its own bytes, is caught.
 void ExpectComplete(const std::vector<Case>& cases, KeyDecoder::Options options = {}) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(Shown(c.bytes));
+    SCOPED_TRACE(ByteNames(c.bytes));
     KeyDecoder decoder(options);
     EXPECT_EQ(Describe(Feed(decoder, c.bytes)), Describe(c.keys));
     EXPECT_FALSE(decoder.Pending());
@@ -289,7 +290,7 @@ TEST(KeyDecoder, CutOffSequencesGiveOneKeyAtTimeout) {
       "\x1b[", "\x1b[1;5", "\x1bO", "\x1bO2", "\x1b[[", "\x1b[1 ", "\x1b\xe2\x99",
   };
   for (const std::string& bytes : cutOff) {
-    SCOPED_TRACE(Shown(bytes));
+    SCOPED_TRACE(ByteNames(bytes));
     KeyDecoder decoder;
     EXPECT_TRUE(Feed(decoder, bytes).empty());
     EXPECT_TRUE(decoder.Pending());
@@ -416,7 +417,7 @@ TEST(KeyDecoder, EverySplitOfShortInputsGivesTheSameKeys) {
       for (unsigned cuts = 1; cuts < 1U << (length - 1); ++cuts) {
         const Keys split = FeedInPieces(bytes, cuts);
         if (split != whole) {
-          ADD_FAILURE() << Shown(bytes) << "cuts " << cuts << ": " << Describe(split)
+          ADD_FAILURE() << ByteNames(bytes) << "cuts " << cuts << ": " << Describe(split)
                         << "instead of " << Describe(whole);
           return;
         }

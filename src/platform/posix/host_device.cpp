@@ -15,7 +15,7 @@ Key HostDevice::WaitForKey(const TextScreen& screen) {
     next_ = 0;
     display_.Present(screen);
     if (keyboard_.Read(queued_) == Keyboard::Wake::kSignal) {
-      Handle();
+      HandleSignals();
     }
   }
   const Key key = queued_[next_++];
@@ -23,7 +23,7 @@ Key HostDevice::WaitForKey(const TextScreen& screen) {
   return key;
 }
 
-void HostDevice::Handle() {
+void HostDevice::HandleSignals() {
   PendingSignals pending = TakePendingSignals();
   if (pending.terminate != 0) {
     throw Terminated{pending.terminate};

@@ -22,7 +22,9 @@ class HostDevice final : public ConsoleDevice {
   Key WaitForKey(const TextScreen& screen) override;
 
  private:
-  void Handle();
+  // Does what the signals that came ask for: end, stop, take the terminal
+  // back, read its size again.
+  void HandleSignals();
 
   Keyboard& keyboard_;
   Display& display_;

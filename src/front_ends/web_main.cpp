@@ -55,9 +55,9 @@ EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks) {
     seed = std::get<std::uint32_t>(parsed);
   }
   zl::TextScreen screen(columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
-  zl::WebDevice& session = device.emplace(page);
-  const zl::Outcome outcome = zl::RunProgram(screen, session, seed);
-  session.Finish(screen);
+  zl::WebDevice& webDevice = device.emplace(page);
+  const zl::Outcome outcome = zl::RunProgram(screen, webDevice, seed);
+  webDevice.Finish(screen);
   device.reset();
   return outcome.ending == zl::Outcome::Ending::kRuntimeError ? kExitFailure : kExitSuccess;
 }

@@ -117,38 +117,43 @@ void FramePainter::PaintRow(int row, int last) {
   }
   // Both ways from the same start; they change nothing but this row, the
   // cursor and the colours.
-  const auto rowBegin = terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, 1));
-  const auto rowEnd = rowBegin + TextScreen::kMaxWidth;
-  using RowCells = std::array<ShownCell, TextScreen::kMaxWidth>;
-  const auto saveRow = [&](RowCells& cells) { std::copy(rowBegin, rowEnd, cells.begin()); };
-  RowCells before{};
-  saveRow(before);
-  const Position cursorBefore = terminal_.cursor;
-  const bool coloursBefore = terminal_.cellColoursSet;
+  const RowState before = SaveRow(row);
   const std::size_t start = out_.size();
   PaintCells(row, firstDirty, last);
   const std::string drawn = out_.substr(start);
-  RowCells afterDrawn{};
-  saveRow(afterDrawn);
-  const Position cursorDrawn = terminal_.cursor;
-  const bool coloursDrawn = terminal_.cellColoursSet;
+  const RowState afterDrawn = SaveRow(row);
 
   out_.resize(start);
-  std::copy(before.begin(), before.end(), rowBegin);
-  terminal_.cursor = cursorBefore;
-  terminal_.cellColoursSet = coloursBefore;
+  RestoreRow(row, before);
   PaintCells(row, firstDirty, blankFrom - 1);
-  MoveTo({row, blankFrom});
-  SetCellColours();
-  out_ += escape::kEraseToEndOfLine;
-  std::fill(rowBegin + (blankFrom - 1), rowBegin + last, Erased());
+  EraseToEndOfLine(row, blankFrom, last);
   if (Cost(std::string_view(out_).substr(start)) >= Cost(drawn)) {
     out_.resize(start);
     out_ += drawn;
-    std::copy(afterDrawn.begin(), afterDrawn.end(), rowBegin);
-    terminal_.cursor = cursorDrawn;
-    terminal_.cellColoursSet = coloursDrawn;
+    RestoreRow(row, afterDrawn);
   }
+}
+
+FramePainter::RowState FramePainter::SaveRow(int row) const {
+  RowState state{
+      .cells = {}, .cursor = terminal_.cursor, .cellColoursSet = terminal_.cellColoursSet};
+  const auto rowBegin = terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, 1));
+  std::copy(rowBegin, rowBegin + TextScreen::kMaxWidth, state.cells.begin());
+  return state;
+}
+
+void FramePainter::RestoreRow(int row, const RowState& state) {
+  std::copy(state.cells.begin(), state.cells.end(),
+            terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, 1)));
+  terminal_.cursor = state.cursor;
+  terminal_.cellColoursSet = state.cellColoursSet;
+}
+
+void FramePainter::EraseToEndOfLine(int row, int from, int last) {
+  MoveTo({row, from});
+  SetCellColours();
+  out_ += escape::kEraseToEndOfLine;
+  std::fill(&Shown(row, from), &Shown(row, last) + 1, Erased());
 }
 
 void FramePainter::PaintCells(int row, int from, int to) {
@@ -159,39 +164,8 @@ void FramePainter::PaintCells(int row, int from, int to) {
       continue;
     }
     if (eraseCharacters && column > spacesUntil && goal_.Wanted(row, column).code == ' ') {
-      // A run of blanks: ECH leaves the cursor at its start, spaces take it
-      // past the run's last changed cell.
       int end = column;
-      int lastDirty = column;
-      while (end < to && goal_.Wanted(row, end + 1).code == ' ') {
-        ++end;
-        lastDirty = Dirty(row, end) ? end : lastDirty;
-      }
-      int next = end + 1;
-      while (next <= to && !Dirty(row, next)) {
-        ++next;
-      }
-      const std::string erase = escape::EraseCharacters(end - column + 1);
-      const bool more = next <= to;
-      const std::size_t spacesCost = static_cast<std::size_t>(lastDirty - column + 1);
-      std::size_t eraseCost = Cost(erase);
-      if (more) {
-        const Position afterSpaces{row, lastDirty + 1};
-        const Position afterErase{row, column};
-        const Position target{row, next};
-        const Position saved = terminal_.cursor;
-        terminal_.cursor = afterErase;
-        eraseCost += CheapestMove(target).cost;
-        terminal_.cursor = afterSpaces;
-        eraseCost -= std::min(eraseCost, CheapestMove(target).cost);
-        terminal_.cursor = saved;
-      }
-      if (eraseCost < spacesCost) {
-        MoveTo({row, column});
-        SetCellColours();
-        out_ += erase;
-        std::fill_n(terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, column)),
-                    end - column + 1, Erased());
+      if (EraseBlanksIfShorter(row, column, to, end)) {
         column = end;
         continue;
       }
@@ -199,6 +173,38 @@ void FramePainter::PaintCells(int row, int from, int to) {
     }
     PaintGlyph(row, column);
   }
+}
+
+bool FramePainter::EraseBlanksIfShorter(int row, int column, int to, int& end) {
+  // A run of blanks: ECH leaves the cursor at its start, spaces take it past
+  // the run's last changed cell.
+  end = column;
+  int lastDirty = column;
+  while (end < to && goal_.Wanted(row, end + 1).code == ' ') {
+    ++end;
+    lastDirty = Dirty(row, end) ? end : lastDirty;
+  }
+  int next = end + 1;
+  while (next <= to && !Dirty(row, next)) {
+    ++next;
+  }
+  const std::string erase = escape::EraseCharacters(end - column + 1);
+  const std::size_t spacesCost = static_cast<std::size_t>(lastDirty - column + 1);
+  std::size_t eraseCost = Cost(erase);
+  if (next <= to) {
+    // The way on to the next changed cell, from where each leaves the cursor.
+    const Position target{row, next};
+    eraseCost += CheapestMove({row, column}, target).cost;
+    eraseCost -= std::min(eraseCost, CheapestMove({row, lastDirty + 1}, target).cost);
+  }
+  if (eraseCost >= spacesCost) {
+    return false;
+  }
+  MoveTo({row, column});
+  SetCellColours();
+  out_ += erase;
+  std::fill(&Shown(row, column), &Shown(row, end) + 1, Erased());
+  return true;
 }
 
 void FramePainter::PaintGlyph(int row, int column) {
@@ -234,7 +240,7 @@ void FramePainter::MoveTo(Position to) {
   if (terminal_.cursor == to) {
     return;
   }
-  const Move move = CheapestMove(to);
+  const Move move = CheapestMove(terminal_.cursor, to);
   out_ += move.bytes;
   for (int column = move.rewriteFrom; column < move.rewriteTo; ++column) {
     Shown(move.rewriteRow, column) = goal_.Wanted(move.rewriteRow, column);
@@ -242,11 +248,10 @@ void FramePainter::MoveTo(Position to) {
   terminal_.cursor = to;
 }
 
-FramePainter::Move FramePainter::CheapestMove(Position to) const {
+FramePainter::Move FramePainter::CheapestMove(Position from, Position to) const {
   Move best;
   best.bytes = escape::CursorPosition(to.row, to.column);
   best.cost = best.bytes.size();
-  const Position from = terminal_.cursor;
   if (from == to) {
     return Move{};
   }

@@ -105,6 +105,24 @@ bool ChangesFrom(const FrameGoal& goal, const FrameRenderer::Terminal& terminal,
   return false;
 }
 
+// The ways of painting the frame that may be shorter than cell by cell.
+std::vector<PaintPlan> PlansFor(const FrameGoal& goal, const FrameRenderer::Terminal& terminal) {
+  std::vector<PaintPlan> plans{PaintPlan{}};
+  const std::optional<int> blankEnd = BlankEndStart(goal);
+  if (blankEnd && ChangesFrom(goal, terminal, *blankEnd)) {
+    plans.push_back({.scrollRows = 0, .displayEraseAt = blankEnd});
+  }
+  if (goal.scroll) {
+    if (const int rows = BestScroll(goal, terminal); rows > 0) {
+      plans.push_back({.scrollRows = rows, .displayEraseAt = std::nullopt});
+      if (blankEnd) {
+        plans.push_back({.scrollRows = rows, .displayEraseAt = blankEnd});
+      }
+    }
+  }
+  return plans;
+}
+
 }  // namespace
 
 static_assert(sizeof(FrameRenderer::ShownCell) == 2 &&
@@ -174,7 +192,7 @@ FrameRenderer::Position FrameRenderer::ShownCursor(const TextScreen& screen) con
   return {std::min(screen.cursorRow(), rows), std::min(screen.cursorColumn(), columns)};
 }
 
-void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
+FrameGoal FrameRenderer::GoalFor(const TextScreen& screen) {
   FrameGoal goal;
   goal.screen = &screen;
   goal.wanted = &wanted_;
@@ -202,43 +220,28 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
       wanted_[CellIndex(row, column)] = {shownCodes_[screen.At(row, column).code], true};
     }
   }
+  return goal;
+}
 
-  if (screen.cursorHidden()) {
-    SetCursorVisible(false, out);
-  }
-  if (!known_) {
-    // Whatever the terminal showed before goes; in the cells' colours where
-    // erasing gives them and nothing but the grid shows, else in the
-    // terminal's own, the cells then drawn.
-    const bool colouredClear = colour_ && goal.displayErase;
-    out += colouredClear ? escape::kCellColours : escape::kOwnColours;
-    out += escape::kCursorHome;
-    out += escape::kEraseDisplay;
-    terminal_.cells.fill(ShownCell{' ', colouredClear || !colour_});
-    terminal_.cursor = {1, 1};
-    terminal_.cellColoursSet = colouredClear || !colour_;
-    known_ = true;
-  }
+void FrameRenderer::Clear(const FrameGoal& goal, std::string& out) {
+  // Whatever the terminal showed before goes; in the cells' colours where
+  // erasing gives them and nothing but the grid shows, else in the
+  // terminal's own, the cells then drawn.
+  const bool colouredClear = colour_ && goal.displayErase;
+  out += colouredClear ? escape::kCellColours : escape::kOwnColours;
+  out += escape::kCursorHome;
+  out += escape::kEraseDisplay;
+  terminal_.cells.fill(ShownCell{' ', colouredClear || !colour_});
+  terminal_.cursor = {1, 1};
+  terminal_.cellColoursSet = colouredClear || !colour_;
+  known_ = true;
+}
 
-  // The frame painted each way that may be shorter; the shortest is sent.
-  std::vector<PaintPlan> plans{PaintPlan{}};
-  const std::optional<int> blankEnd = BlankEndStart(goal);
-  if (blankEnd && ChangesFrom(goal, terminal_, *blankEnd)) {
-    plans.push_back({.scrollRows = 0, .displayEraseAt = blankEnd});
-  }
-  if (goal.scroll) {
-    if (const int rows = BestScroll(goal, terminal_); rows > 0) {
-      plans.push_back({.scrollRows = rows, .displayEraseAt = std::nullopt});
-      if (blankEnd) {
-        plans.push_back({.scrollRows = rows, .displayEraseAt = blankEnd});
-      }
-    }
-  }
-
+void FrameRenderer::PaintShortest(const FrameGoal& goal, std::string& out) {
   std::string best;
   Terminal bestTerminal;
   bool first = true;
-  for (const PaintPlan& plan : plans) {
+  for (const PaintPlan& plan : PlansFor(goal, terminal_)) {
     Terminal terminal = terminal_;
     std::string bytes;
     FramePainter(goal, terminal, bytes).Paint(plan);
@@ -250,6 +253,17 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   }
   out += best;
   terminal_ = bestTerminal;
+}
+
+void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
+  const FrameGoal goal = GoalFor(screen);
+  if (screen.cursorHidden()) {
+    SetCursorVisible(false, out);
+  }
+  if (!known_) {
+    Clear(goal, out);
+  }
+  PaintShortest(goal, out);
   if (goal.cursor) {
     SetCursorVisible(true, out);
   }

@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "console/console_device.hpp"
+#include "platform/core/environment.hpp"
 #include "platform/posix/character_set.hpp"
 #include "platform/posix/raw_mode.hpp"
 #include "platform/posix/signals.hpp"
@@ -104,17 +102,11 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
 
 int EscapeDelayFromEnvironment() {
   constexpr int kDefault = 50;
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') {
+  const std::optional<int> value = EnvironmentNumber("ESCDELAY");
+  if (!value || *value < 0) {
     return kDefault;
   }
-  int value = 0;
-  const char* end = text + std::strlen(text);
-  const auto [rest, error] = std::from_chars(text, end, value);
-  if (error != std::errc{} || rest != end || value < 0) {
-    return kDefault;
-  }
-  return std::min(value, 60'000);
+  return std::min(*value, 60'000);
 }
 
 }  // namespace zl

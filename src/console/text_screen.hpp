@@ -64,10 +64,13 @@ class TextScreen {
   bool cursorHidden() const { return cursorHidden_; }
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
 
- private:
+  // Where a cell (rows and columns from 1) is in a row-major array of
+  // kHeight rows of kMaxWidth cells, as the screen and its copies keep them.
   static constexpr std::size_t Index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kMaxWidth + (column - 1));
   }
+
+ private:
   void ScrollWindow();
   // Stores one cell at the cursor and moves on; `more` tells whether the run
   // goes on after this cell, which decides between scrolling now and leaving

@@ -21,11 +21,11 @@ std::size_t Cost(std::string_view bytes) {
 }  // namespace
 
 const ShownCell& FrameGoal::Wanted(int row, int column) const {
-  return (*wanted)[CellIndex(row, column)];
+  return (*wanted)[TextScreen::Index(row, column)];
 }
 
 ShownCell& FramePainter::Shown(int row, int column) {
-  return terminal_.cells[CellIndex(row, column)];
+  return terminal_.cells[TextScreen::Index(row, column)];
 }
 
 bool FramePainter::Dirty(int row, int column) {
@@ -52,7 +52,7 @@ void FramePainter::Paint(const PaintPlan& plan) {
   }
   for (int row = 1; row <= goal_.rows; ++row) {
     if (plan.displayEraseAt &&
-        static_cast<std::size_t>(*plan.displayEraseAt) < CellIndex(row, goal_.width) + 1) {
+        static_cast<std::size_t>(*plan.displayEraseAt) < TextScreen::Index(row, goal_.width) + 1) {
       const int column = *plan.displayEraseAt % TextScreen::kMaxWidth + 1;
       PaintRow(row, column - 1);
       EraseToEndOfDisplay(*plan.displayEraseAt);
@@ -137,14 +137,15 @@ void FramePainter::PaintRow(int row, int last) {
 FramePainter::RowState FramePainter::SaveRow(int row) const {
   RowState state{
       .cells = {}, .cursor = terminal_.cursor, .cellColoursSet = terminal_.cellColoursSet};
-  const auto rowBegin = terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, 1));
+  const auto rowBegin =
+      terminal_.cells.begin() + static_cast<std::ptrdiff_t>(TextScreen::Index(row, 1));
   std::copy(rowBegin, rowBegin + TextScreen::kMaxWidth, state.cells.begin());
   return state;
 }
 
 void FramePainter::RestoreRow(int row, const RowState& state) {
   std::copy(state.cells.begin(), state.cells.end(),
-            terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, 1)));
+            terminal_.cells.begin() + static_cast<std::ptrdiff_t>(TextScreen::Index(row, 1)));
   terminal_.cursor = state.cursor;
   terminal_.cellColoursSet = state.cellColoursSet;
 }

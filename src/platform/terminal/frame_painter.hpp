@@ -14,11 +14,6 @@
 
 namespace zl {
 
-// Where a cell of the grid (rows and columns from 1) is in FrameRenderer::Cells.
-constexpr std::size_t CellIndex(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
-}
-
 // What every way of painting one frame shares.
 struct FrameGoal {
   const TextScreen* screen = nullptr;

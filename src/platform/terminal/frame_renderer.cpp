@@ -31,8 +31,8 @@ std::uint64_t RowHash(RowCells cells, int width) {
 // The scroll of the text window that brings the most rows that must change
 // into place, when one does.
 int BestScroll(const FrameGoal& goal, const FrameRenderer::Terminal& terminal) {
-  const auto wantedRow = [&](int row) { return &(*goal.wanted)[CellIndex(row, 1)]; };
-  const auto shownRow = [&](int row) { return &terminal.cells[CellIndex(row, 1)]; };
+  const auto wantedRow = [&](int row) { return &(*goal.wanted)[TextScreen::Index(row, 1)]; };
+  const auto shownRow = [&](int row) { return &terminal.cells[TextScreen::Index(row, 1)]; };
   std::array<std::uint64_t, kWindowRows + 1> wantedHash{};
   std::array<std::uint64_t, kWindowRows + 1> shownHash{};
   std::array<bool, kWindowRows + 1> worthMoving{};  // changed, and not blank
@@ -86,10 +86,11 @@ std::optional<int> BlankEndStart(const FrameGoal& goal) {
       if (cell + 1 == goal.rows * goal.width) {
         return std::nullopt;
       }
-      return static_cast<int>(CellIndex((cell + 1) / goal.width + 1, (cell + 1) % goal.width + 1));
+      return static_cast<int>(
+          TextScreen::Index((cell + 1) / goal.width + 1, (cell + 1) % goal.width + 1));
     }
   }
-  return static_cast<int>(CellIndex(1, 1));
+  return static_cast<int>(TextScreen::Index(1, 1));
 }
 
 bool ChangesFrom(const FrameGoal& goal, const FrameRenderer::Terminal& terminal, int start) {
@@ -97,7 +98,7 @@ bool ChangesFrom(const FrameGoal& goal, const FrameRenderer::Terminal& terminal,
   for (int row = startRow; row <= goal.rows; ++row) {
     for (int column = row == startRow ? start % TextScreen::kMaxWidth + 1 : 1; column <= goal.width;
          ++column) {
-      if (terminal.cells[CellIndex(row, column)] != goal.Wanted(row, column)) {
+      if (terminal.cells[TextScreen::Index(row, column)] != goal.Wanted(row, column)) {
         return true;
       }
     }
@@ -217,7 +218,7 @@ FrameGoal FrameRenderer::GoalFor(const TextScreen& screen) {
   }
   for (int row = 1; row <= goal.rows; ++row) {
     for (int column = 1; column <= goal.width; ++column) {
-      wanted_[CellIndex(row, column)] = {shownCodes_[screen.At(row, column).code], true};
+      wanted_[TextScreen::Index(row, column)] = {shownCodes_[screen.At(row, column).code], true};
     }
   }
   return goal;

@@ -34,6 +34,13 @@ class TextScreen {
   static constexpr int kHeight = 25;
   static constexpr int kWindowRows = kHeight - 1;
   static constexpr int kMaxWidth = 80;
+  static constexpr int kNarrowWidth = 40;
+
+  // The text mode on a display `columns` wide: 80 columns where it has
+  // them, else 40.
+  static constexpr int WidthFor(int columns) {
+    return columns >= kMaxWidth ? kMaxWidth : kNarrowWidth;
+  }
 
   // `width` is 80 or 40, the text mode found at start-up.
   explicit TextScreen(int width = kMaxWidth);

@@ -32,7 +32,7 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-constexpr int kMinimumColumns = 40;
+constexpr int kMinimumColumns = zl::TextScreen::kNarrowWidth;
 constexpr int kMinimumRows = zl::TextScreen::kWindowRows;
 
 void Refuse(std::string_view message) {
@@ -91,7 +91,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
 
   // The console adopts the text mode the display is in: 40 columns on a
   // terminal too narrow for 80.
-  zl::TextScreen screen(host.columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
+  zl::TextScreen screen(zl::TextScreen::WidthFor(host.columns));
   const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
 
   int status = kExitSuccess;

@@ -54,7 +54,7 @@ EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks) {
     }
     seed = std::get<std::uint32_t>(parsed);
   }
-  zl::TextScreen screen(columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
+  zl::TextScreen screen(zl::TextScreen::WidthFor(columns));
   zl::WebDevice& webDevice = device.emplace(page);
   const zl::Outcome outcome = zl::RunProgram(screen, webDevice, seed);
   webDevice.Finish(screen);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/text_screen.hpp"
+#include "options/exit_status.hpp"
 #include "options/program_options.hpp"
 #include "platform/core/tick_clock.hpp"
 #include "platform/posix/character_set.hpp"
@@ -27,10 +28,6 @@
 #include "program/program.hpp"
 
 namespace {
-
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 constexpr int kMinimumColumns = zl::TextScreen::kNarrowWidth;
 constexpr int kMinimumRows = zl::TextScreen::kWindowRows;
@@ -76,7 +73,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   zl::TerminalUndoList terminal;
   if (!zl::InstallSignalHandlers(terminal)) {
     Refuse("cannot set up signal handling");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   zl::Keyboard keyboard({.fd = STDIN_FILENO,
                          .escapeDelayMs = zl::EscapeDelayFromEnvironment(),
@@ -84,7 +81,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   if (!keyboard.Start(terminal)) {
     terminal.Leave(false);
     Refuse("cannot set up the terminal");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   const std::unique_ptr<zl::Display> display = MakeDisplay(host, terminal);
   zl::HostDevice device(keyboard, *display, terminal);
@@ -94,11 +91,11 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   zl::TextScreen screen(zl::TextScreen::WidthFor(host.columns));
   const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
 
-  int status = kExitSuccess;
+  int status = zl::kExitSuccess;
   try {
     const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
     if (outcome.ending == zl::Outcome::Ending::kRuntimeError) {
-      status = kExitFailure;
+      status = zl::kExitFailure;
     }
   } catch (const zl::Terminated& terminated) {
     // After a hang-up the terminal is gone: writing to it could only block
@@ -111,14 +108,14 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
     if (zl::IgnoredAtStart(terminated.signal)) {
       // A hang-up seen on the keyboard, by a program meant to outlive one:
       // with nothing left to read, it ends all the same, without the signal.
-      return kExitFailure;
+      return zl::kExitFailure;
     }
     zl::RaiseWithDefaultAction(terminated.signal);
   }
   display->Finish(screen);
   if (!terminal.Leave(false)) {
     Refuse("cannot give the terminal back");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   return status;
 }
@@ -128,19 +125,19 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
 int main(int argc, char** argv) {
   zl::ClosedStandardDescriptors closed;
   if (!zl::OpenClosedStandardDescriptors(closed)) {
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   // The character set of messages, of the screen's glyphs and of the keys.
   std::setlocale(LC_CTYPE, "");
   const auto parsed = zl::ParseProgramOptions(argc, argv);
   if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
     Refuse(usage->message + " (try --help)");
-    return kExitUsage;
+    return zl::kExitUsage;
   }
   const auto& options = std::get<zl::ProgramOptions>(parsed);
   if (closed.output) {
     Refuse("standard output is closed");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   if (options.help || options.version) {
     // Before anything looks at the terminal: just the text, on standard output.
@@ -148,14 +145,14 @@ int main(int argc, char** argv) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
       Refuse("cannot write to standard output");
-      return kExitFailure;
+      return zl::kExitFailure;
     }
-    return kExitSuccess;
+    return zl::kExitSuccess;
   }
 
   if (closed.input) {
     Refuse("standard input is closed");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   const char* termVariable = std::getenv("TERM");
   const std::string term = termVariable != nullptr ? termVariable : "";
@@ -169,7 +166,7 @@ int main(int argc, char** argv) {
     if (host.columns < kMinimumColumns || host.rows < kMinimumRows) {
       std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
                    host.columns, host.rows, kMinimumColumns, kMinimumRows);
-      return kExitFailure;
+      return zl::kExitFailure;
     }
   }
   try {
@@ -177,6 +174,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     // The terminal's undo list has put the terminal back by now.
     Refuse(failure.what());
-    return kExitFailure;
+    return zl::kExitFailure;
   }
 }

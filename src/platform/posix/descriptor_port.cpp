@@ -19,9 +19,9 @@ TerminalSize DescriptorTerminal::Size() {
 
 void DescriptorTerminal::KeepLeaveBytes(std::string_view bytes) {
   if (leave_) {
-    session_.UpdateBytes(*leave_, bytes);
+    undoList_.UpdateBytes(*leave_, bytes);
   } else {
-    leave_ = session_.PushBytes(fd_, bytes);
+    leave_ = undoList_.PushBytes(fd_, bytes);
   }
 }
 

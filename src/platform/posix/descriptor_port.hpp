@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/output_port.hpp"
 
 namespace zl {
@@ -21,7 +21,7 @@ class DescriptorOutput final : public OutputPort {
 // A terminal on a descriptor, handed back by the terminal session.
 class DescriptorTerminal final : public TerminalPort {
  public:
-  DescriptorTerminal(int fd, TerminalSession& session) : fd_(fd), session_(session) {}
+  DescriptorTerminal(int fd, TerminalUndoList& undoList) : fd_(fd), undoList_(undoList) {}
 
   void Write(std::string_view bytes) override;
   TerminalSize Size() override;
@@ -29,8 +29,8 @@ class DescriptorTerminal final : public TerminalPort {
 
  private:
   int fd_;
-  TerminalSession& session_;
-  std::optional<TerminalSession::BytesHandle> leave_;
+  TerminalUndoList& undoList_;
+  std::optional<TerminalUndoList::BytesHandle> leave_;
 };
 
 }  // namespace zl

@@ -24,17 +24,17 @@ BOOL WINAPI OnControl(DWORD event) {
   }
   // Ctrl-Break, the window closed, log-off, shut-down: the console back as
   // found, then the system's own handler ends the process.
-  ConsoleSession::LeaveAfterCrash();
+  ConsoleUndoList::LeaveAfterCrash();
   return FALSE;
 }
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
-  ConsoleSession::LeaveAfterCrash();
+  ConsoleUndoList::LeaveAfterCrash();
   return previousFilter != nullptr ? previousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 void OnAbort(int /*signal*/) {
-  ConsoleSession::LeaveAfterCrash();
+  ConsoleUndoList::LeaveAfterCrash();
 }
 
 void RemoveControlHandler() {
@@ -48,7 +48,7 @@ void RemoveCrashFilter() {
 
 }  // namespace
 
-bool InstallConsoleControl(ConsoleSession& session, ConsoleControlOptions options) {
+bool InstallConsoleControl(ConsoleUndoList& undoList, ConsoleControlOptions options) {
   ctrlCIsAKey = options.ctrlCIsAKey;
   if (wakeEvent == nullptr) {
     wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -58,11 +58,11 @@ bool InstallConsoleControl(ConsoleSession& session, ConsoleControlOptions option
   }
   previousFilter = SetUnhandledExceptionFilter(OnCrash);
   previousAbort = std::signal(SIGABRT, OnAbort);
-  session.PushCall(RemoveCrashFilter);
+  undoList.PushCall(RemoveCrashFilter);
   if (SetConsoleCtrlHandler(OnControl, TRUE) == 0) {
     return false;
   }
-  session.PushCall(RemoveControlHandler);
+  undoList.PushCall(RemoveControlHandler);
   return true;
 }
 

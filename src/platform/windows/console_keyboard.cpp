@@ -80,7 +80,7 @@ void ConsoleKeyboard::ReadBytes(std::vector<Key>& queue) {
     // The end of a file, a pipe closed (or broken): what was left open is
     // finished, and the keys before it still count.
     ended_ = true;
-    decoder_.Timeout(queue);
+    decoder_.FinishPending(queue);
     return;
   }
   // A sequence left open is finished by the next bytes or by the end:

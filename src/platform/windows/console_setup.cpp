@@ -4,18 +4,18 @@
 
 namespace zl {
 
-ConsoleSetup TakeConsole(ConsoleApi& console, ConsoleSession& session) {
+ConsoleSetup TakeConsole(ConsoleApi& console, ConsoleUndoList& undoList) {
   if (const auto output = console.Mode(ConsoleStream::kOutput)) {
     // First, so that a console without it is left as it was.
-    if (!session.SetMode(ConsoleStream::kOutput, *output, VirtualTerminalOutputMode(*output))) {
+    if (!undoList.SetMode(ConsoleStream::kOutput, *output, VirtualTerminalOutputMode(*output))) {
       return ConsoleSetup::kNoVirtualTerminal;
     }
-    if (!session.SetOutputCodePage(console.OutputCodePage(), kUtf8CodePage)) {
+    if (!undoList.SetOutputCodePage(console.OutputCodePage(), kUtf8CodePage)) {
       return ConsoleSetup::kRefused;
     }
   }
   if (const auto input = console.Mode(ConsoleStream::kInput)) {
-    if (!session.SetMode(ConsoleStream::kInput, *input, RawInputMode(*input))) {
+    if (!undoList.SetMode(ConsoleStream::kInput, *input, RawInputMode(*input))) {
       return ConsoleSetup::kRefused;
     }
   }

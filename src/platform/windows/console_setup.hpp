@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/windows/console_api.hpp"
-#include "platform/windows/console_session.hpp"
+#include "platform/windows/console_undo_list.hpp"
 
 namespace zl {
 
@@ -11,14 +11,14 @@ enum class ConsoleSetup {
   // 10): nothing was changed.
   kNoVirtualTerminal,
   // The console refused a mode or the code page; what was taken is undone
-  // by the session's Leave.
+  // by the undo list's Leave.
   kRefused,
 };
 
-// Takes the console for the run, each change's undo left in `session`:
+// Takes the console for the run, each change's undo left in `undoList`:
 // where the output is a console, virtual-terminal output with the cursor
 // kept in the last column, then UTF-8 output; where the input is one, raw
 // keys with window size changes.
-ConsoleSetup TakeConsole(ConsoleApi& console, ConsoleSession& session);
+ConsoleSetup TakeConsole(ConsoleApi& console, ConsoleUndoList& undoList);
 
 }  // namespace zl

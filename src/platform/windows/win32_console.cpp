@@ -81,9 +81,9 @@ TerminalSize ConsolePort::Size() {
 
 void ConsolePort::KeepLeaveBytes(std::string_view bytes) {
   if (leave_) {
-    session_.UpdateBytes(*leave_, bytes);
+    undoList_.UpdateBytes(*leave_, bytes);
   } else {
-    leave_ = session_.PushBytes(bytes);
+    leave_ = undoList_.PushBytes(bytes);
   }
 }
 

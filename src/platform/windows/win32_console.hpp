@@ -6,7 +6,7 @@
 
 #include "platform/terminal/output_port.hpp"
 #include "platform/windows/console_api.hpp"
-#include "platform/windows/console_session.hpp"
+#include "platform/windows/console_undo_list.hpp"
 
 namespace zl {
 
@@ -49,11 +49,11 @@ class HandleOutput final : public OutputPort {
   void* handle_;
 };
 
-// The console as a display needs it, handed back by the console session.
+// The console as a display needs it, handed back by the console undo list.
 class ConsolePort final : public TerminalPort {
  public:
-  ConsolePort(Win32Console& console, ConsoleSession& session)
-      : console_(console), session_(session) {}
+  ConsolePort(Win32Console& console, ConsoleUndoList& undoList)
+      : console_(console), undoList_(undoList) {}
 
   void Write(std::string_view bytes) override;
   TerminalSize Size() override;
@@ -61,8 +61,8 @@ class ConsolePort final : public TerminalPort {
 
  private:
   Win32Console& console_;
-  ConsoleSession& session_;
-  std::optional<ConsoleSession::BytesHandle> leave_;
+  ConsoleUndoList& undoList_;
+  std::optional<ConsoleUndoList::BytesHandle> leave_;
 };
 
 }  // namespace zl

@@ -1,7 +1,7 @@
 // The console taken for the run and given back, on a console of the test's
 // own.
 
-#include "platform/windows/console_session.hpp"
+#include "platform/windows/console_undo_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using Changes = std::vector<std::string>;
 
 TEST(ConsoleSetup, TakesRawKeysVirtualTerminalOutputAndUtf8) {
   FakeConsole console;
-  ConsoleSession session(console);
+  ConsoleUndoList session(console);
   ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
   // Output: virtual-terminal, no newline auto return, the rest (processed,
   // wrap at the end of a line) as found. Input: the line, echo, processed
@@ -30,7 +30,7 @@ TEST(ConsoleSetup, TakesRawKeysVirtualTerminalOutputAndUtf8) {
 TEST(ConsoleSetup, LeavesEveryModeAndTheCodePageAsFoundNewestFirst) {
   FakeConsole console;
   {
-    ConsoleSession session(console);
+    ConsoleUndoList session(console);
     ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
     session.PushBytes("\x1b[?25h\r\n");
     console.changes.clear();
@@ -49,7 +49,7 @@ TEST(ConsoleSetup, LeavesEveryModeAndTheCodePageAsFoundNewestFirst) {
 TEST(ConsoleSetup, AConsoleWithoutVirtualTerminalOutputIsLeftUntouched) {
   FakeConsole console;
   console.refusesVirtualTerminal = true;
-  ConsoleSession session(console);
+  ConsoleUndoList session(console);
   EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kNoVirtualTerminal);
   EXPECT_TRUE(session.Leave(false));
   EXPECT_EQ(console.changes, Changes{});
@@ -58,7 +58,7 @@ TEST(ConsoleSetup, AConsoleWithoutVirtualTerminalOutputIsLeftUntouched) {
 TEST(ConsoleSetup, ARefusedCodePageGivesBackTheOutputMode) {
   FakeConsole console;
   console.refusesCodePage = true;
-  ConsoleSession session(console);
+  ConsoleUndoList session(console);
   EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kRefused);
   EXPECT_TRUE(session.Leave(false));
   EXPECT_EQ(console.changes, (Changes{"output 0xf", "output 0x3"}));
@@ -68,22 +68,22 @@ TEST(ConsoleSetup, PipedInputAndOutputChangeNothing) {
   FakeConsole console;
   console.inputMode.reset();
   console.outputMode.reset();
-  ConsoleSession session(console);
+  ConsoleUndoList session(console);
   EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
   EXPECT_EQ(console.changes, Changes{});
 }
 
-TEST(ConsoleSession, TheBytesOfTheLastUpdateGoOutAndNotWhenTheConsoleIsGone) {
+TEST(ConsoleUndoList, TheBytesOfTheLastUpdateGoOutAndNotWhenTheConsoleIsGone) {
   FakeConsole console;
   {
-    ConsoleSession session(console);
-    const ConsoleSession::BytesHandle handle = session.PushBytes("first");
+    ConsoleUndoList session(console);
+    const ConsoleUndoList::BytesHandle handle = session.PushBytes("first");
     session.UpdateBytes(handle, "second");
     session.Leave(false);
   }
   EXPECT_EQ(console.written, "second");
   console.written.clear();
-  ConsoleSession session(console);
+  ConsoleUndoList session(console);
   session.PushBytes("bytes");
   session.Leave(true);
   EXPECT_EQ(console.written, "");
@@ -91,15 +91,15 @@ TEST(ConsoleSession, TheBytesOfTheLastUpdateGoOutAndNotWhenTheConsoleIsGone) {
 
 int callsUndone = 0;
 
-TEST(ConsoleSession, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMore) {
+TEST(ConsoleUndoList, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMore) {
   FakeConsole console;
   callsUndone = 0;
-  ConsoleSession session(console);
+  ConsoleUndoList session(console);
   session.PushCall([] { ++callsUndone; });
   ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
   session.PushBytes("back");
-  ConsoleSession::LeaveAfterCrash();
-  ConsoleSession::LeaveAfterCrash();
+  ConsoleUndoList::LeaveAfterCrash();
+  ConsoleUndoList::LeaveAfterCrash();
   EXPECT_TRUE(session.Leave(false));
   EXPECT_EQ(callsUndone, 1);
   EXPECT_EQ(console.written, "back");
@@ -107,10 +107,10 @@ TEST(ConsoleSession, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMore) {
   EXPECT_EQ(console.codePage, 437u);
 }
 
-TEST(ConsoleSession, OneAtATime) {
+TEST(ConsoleUndoList, OneAtATime) {
   FakeConsole console;
-  ConsoleSession session(console);
-  EXPECT_THROW(ConsoleSession second(console), std::logic_error);
+  ConsoleUndoList session(console);
+  EXPECT_THROW(ConsoleUndoList second(console), std::logic_error);
 }
 
 }  // namespace

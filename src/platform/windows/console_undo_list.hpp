@@ -11,23 +11,23 @@
 namespace zl {
 
 // The one owner of what the program changes on its console and in the
-// process for the run, as the terminal session is on POSIX. Each set-up step
+// process for the run, as the terminal undo list is on POSIX. Each set-up step
 // leaves its undo here as it succeeds; Leave runs them newest first, once.
 // The undos are plain data in place, so that a console control handler or
 // the crash filter can run them too (LeaveAfterCrash), from another thread
 // or where nothing may allocate.
 //
-// One session at a time per process: the console is the process's own.
-class ConsoleSession {
+// One undo list at a time per process: the console is the process's own.
+class ConsoleUndoList {
  public:
   static constexpr std::size_t kMaxBytes = 64;
   using BytesHandle = std::size_t;
   using UndoCall = void (*)();
 
-  explicit ConsoleSession(ConsoleApi& console);
-  ~ConsoleSession();
-  ConsoleSession(const ConsoleSession&) = delete;
-  ConsoleSession& operator=(const ConsoleSession&) = delete;
+  explicit ConsoleUndoList(ConsoleApi& console);
+  ~ConsoleUndoList();
+  ConsoleUndoList(const ConsoleUndoList&) = delete;
+  ConsoleUndoList& operator=(const ConsoleUndoList&) = delete;
 
   // Set-up steps. A mode or code page the console refuses leaves no undo
   // and nothing changed: false.
@@ -45,7 +45,7 @@ class ConsoleSession {
   // False when the console refused an undo.
   bool Leave(bool consoleGone);
 
-  // Runs the undos of the process's session, once; for the control handler
+  // Runs the undos of the process's undo list, once; for the control handler
   // and the crash filter.
   static void LeaveAfterCrash();
 

@@ -1,4 +1,4 @@
-#include "platform/windows/console_session.hpp"
+#include "platform/windows/console_undo_list.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -7,30 +7,30 @@
 namespace zl {
 namespace {
 
-std::atomic<ConsoleSession*> processSession{nullptr};
+std::atomic<ConsoleUndoList*> processUndoList{nullptr};
 
 }  // namespace
 
-ConsoleSession::ConsoleSession(ConsoleApi& console) : console_(console) {
-  ConsoleSession* none = nullptr;
-  if (!processSession.compare_exchange_strong(none, this)) {
-    throw std::logic_error("a second console session in one process");
+ConsoleUndoList::ConsoleUndoList(ConsoleApi& console) : console_(console) {
+  ConsoleUndoList* none = nullptr;
+  if (!processUndoList.compare_exchange_strong(none, this)) {
+    throw std::logic_error("a second console undo list in one process");
   }
 }
 
-ConsoleSession::~ConsoleSession() {
+ConsoleUndoList::~ConsoleUndoList() {
   Leave(false);
-  processSession = nullptr;
+  processUndoList = nullptr;
 }
 
-ConsoleSession::Undo& ConsoleSession::Next() {
+ConsoleUndoList::Undo& ConsoleUndoList::Next() {
   if (count_ == kMaxUndos) {
-    throw std::logic_error("more set-up steps than the console session holds");
+    throw std::logic_error("more set-up steps than the console undo list holds");
   }
   return undos_[count_];
 }
 
-bool ConsoleSession::SetMode(ConsoleStream stream, std::uint32_t found, std::uint32_t taken) {
+bool ConsoleUndoList::SetMode(ConsoleStream stream, std::uint32_t found, std::uint32_t taken) {
   // In force before the change, so that a handler running meanwhile still
   // restores; taken back unrun when the console refuses.
   Undo& undo = Next();
@@ -45,7 +45,7 @@ bool ConsoleSession::SetMode(ConsoleStream stream, std::uint32_t found, std::uin
   return true;
 }
 
-bool ConsoleSession::SetOutputCodePage(std::uint32_t found, std::uint32_t taken) {
+bool ConsoleUndoList::SetOutputCodePage(std::uint32_t found, std::uint32_t taken) {
   Undo& undo = Next();
   undo.kind = Kind::kCodePage;
   undo.found = found;
@@ -57,7 +57,7 @@ bool ConsoleSession::SetOutputCodePage(std::uint32_t found, std::uint32_t taken)
   return true;
 }
 
-ConsoleSession::BytesHandle ConsoleSession::PushBytes(std::string_view bytes) {
+ConsoleUndoList::BytesHandle ConsoleUndoList::PushBytes(std::string_view bytes) {
   Undo& undo = Next();
   undo.kind = Kind::kBytes;
   const BytesHandle handle = count_;
@@ -66,7 +66,7 @@ ConsoleSession::BytesHandle ConsoleSession::PushBytes(std::string_view bytes) {
   return handle;
 }
 
-void ConsoleSession::UpdateBytes(BytesHandle handle, std::string_view bytes) {
+void ConsoleUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
   Undo& undo = undos_[handle];
   const int spare = 1 - undo.current;
   const std::size_t length = std::min(bytes.size(), kMaxBytes);
@@ -75,14 +75,14 @@ void ConsoleSession::UpdateBytes(BytesHandle handle, std::string_view bytes) {
   undo.current = spare;
 }
 
-void ConsoleSession::PushCall(UndoCall undo) {
+void ConsoleUndoList::PushCall(UndoCall undo) {
   Undo& next = Next();
   next.kind = Kind::kCall;
   next.call = undo;
   ++count_;
 }
 
-bool ConsoleSession::Run(const Undo& undo, bool writeBytes) {
+bool ConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
   switch (undo.kind) {
     case Kind::kMode:
       return console_.SetMode(undo.stream, undo.found);
@@ -102,7 +102,7 @@ bool ConsoleSession::Run(const Undo& undo, bool writeBytes) {
   return true;
 }
 
-bool ConsoleSession::Leave(bool consoleGone) {
+bool ConsoleUndoList::Leave(bool consoleGone) {
   bool undone = true;
   while (count_ > 0) {
     // Out of the handlers' sight before it runs, so that none runs it twice.
@@ -112,14 +112,14 @@ bool ConsoleSession::Leave(bool consoleGone) {
   return undone;
 }
 
-void ConsoleSession::LeaveAfterCrash() {
-  ConsoleSession* session = processSession;
-  if (session == nullptr) {
+void ConsoleUndoList::LeaveAfterCrash() {
+  ConsoleUndoList* undoList = processUndoList;
+  if (undoList == nullptr) {
     return;
   }
   // Taken all at once: a second way out on the way finds nothing left.
-  for (std::size_t index = session->count_.exchange(0); index-- > 0;) {
-    session->Run(session->undos_[index], true);
+  for (std::size_t index = undoList->count_.exchange(0); index-- > 0;) {
+    undoList->Run(undoList->undos_[index], true);
   }
 }
 

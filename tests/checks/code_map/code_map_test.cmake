@@ -1,0 +1,23 @@
+# CODE-MAP.md names every file of src/ and support/ (as `path`), and no
+# file that is gone. Run as: cmake -DROOT=<source tree> -P this.
+file(READ ${ROOT}/CODE-MAP.md map)
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/* ${ROOT}/support/*)
+set(missing "")
+foreach(path IN LISTS files)
+  string(FIND "${map}" "`${path}`" at)
+  if(at EQUAL -1)
+    string(APPEND missing "\n  ${path}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "`(src|support)/[^`]+`" named "${map}")
+set(gone "")
+foreach(quoted IN LISTS named)
+  string(REPLACE "`" "" path "${quoted}")
+  if(NOT EXISTS ${ROOT}/${path})
+    string(APPEND gone "\n  ${path}")
+  endif()
+endforeach()
+if(missing OR gone)
+  message(FATAL_ERROR "CODE-MAP.md is out of step with the tree;"
+                      " files without a line:${missing}\n lines for no file:${gone}")
+endif()

@@ -88,9 +88,12 @@ TEST_F(WindowsConsoleTest, EditsTheLineWithTheConsolesKeys) {
     const char* shown;
   };
   // Ctrl-C: wine's console sends it as a control event, which the program
-  // types as the key; Windows' own sends the key event.
+  // types as the key; Windows' own sends the key event. It comes alone:
+  // the terminal's interrupt character that wine relies on throws away
+  // whatever was typed before it and not yet read.
   for (const Step step : {Step{"abc", "abc"}, Step{"\x7f", "ab"}, Step{"\x1b[D", "a"},
-                          Step{"é░", "aé░"}, Step{"\x1b", ""}, Step{"x\x03", "x♥"}}) {
+                          Step{"é░", "aé░"}, Step{"\x1b", ""}, Step{"x", "x"},
+                          Step{"\x03", "x♥"}}) {
     terminal().SendHex(step.bytes);
     ExpectedScreen expected = TitleBanner(step.shown);
     ASSERT_TRUE(terminal().WaitFor(expected)) << "after " << step.shown;

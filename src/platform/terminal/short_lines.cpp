@@ -86,7 +86,7 @@ std::string ShortLines::Rewrite(std::string_view frame) {
   }
   if (endsBlank_ && cursor_.row != 0) {
     // A blank end would be erased by the console instead of drawn.
-    Append(escape::CursorPosition(cursor_.row, cursor_.column), out);
+    Append(CursorBack(), out);
   }
   return out;
 }
@@ -101,8 +101,8 @@ std::string ShortLines::LeaveBytes(std::string_view leave) {
 void ShortLines::Append(std::string_view element, std::string& out) {
   if (element == "\n") {
     // The console's own line end: it starts a line, as this one does.
-    if (endsBlank_) {
-      Append(escape::CursorPosition(cursor_.row, cursor_.column), out);
+    if (endsBlank_ && cursor_.row != 0) {
+      Append(CursorBack(), out);
     }
     out += element;
     cells_ = 0;
@@ -121,18 +121,21 @@ void ShortLines::Append(std::string_view element, std::string& out) {
   Track(element);
 }
 
+std::string ShortLines::CursorBack() const {
+  // Past the last column the cursor stays on it.
+  return escape::CursorPosition(cursor_.row, std::min(cursor_.column, width_));
+}
+
 void ShortLines::BreakLine(std::string& out) {
-  const Cursor at = cursor_;
   out += kLineEnd;
   out += '\n';
   cells_ = 0;
   endsBlank_ = false;
-  if (at.row != 0) {
-    const std::string back = escape::CursorPosition(at.row, at.column);
+  if (cursor_.row != 0) {
+    const std::string back = CursorBack();
     out += back;
     cells_ = static_cast<int>(back.size());
   }
-  cursor_ = at;
 }
 
 void ShortLines::Track(std::string_view element) {
@@ -141,8 +144,7 @@ void ShortLines::Track(std::string_view element) {
     return;
   }
   if (!element.starts_with("\x1b[")) {
-    // A character: the cursor one on. Past the last column the console
-    // clamps the column when the cursor is put back.
+    // A character: the cursor one on.
     cursor_.column += cursor_.row != 0 ? 1 : 0;
     return;
   }

@@ -38,6 +38,8 @@ class ShortLines {
   void Append(std::string_view element, std::string& out);
   void BreakLine(std::string& out);
   void Track(std::string_view element);
+  // The move that puts the cursor where it is.
+  std::string CursorBack() const;
 
   int width_ = 80;
   int cells_ = -1;  // characters on the console's current line; -1: not known

@@ -33,6 +33,16 @@ ExpectedScreen TitleBanner(std::string_view typed) {
   return Banner("| Zorbi's Lab! |", "    V. 2.0", typed);
 }
 
+ExpectedScreen CutTo(const ExpectedScreen& screen, PaneSize size) {
+  ExpectedScreen cut;
+  for (const auto& [row, text] : screen.rows) {
+    if (row <= size.rows) {
+      cut.rows[row] = text.substr(0, static_cast<std::size_t>(size.columns));
+    }
+  }
+  return cut;
+}
+
 ExpectedScreen WaitingAt(const std::vector<std::string>& rows) {
   ExpectedScreen screen;
   int row = 1;

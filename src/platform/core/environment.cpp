@@ -20,4 +20,9 @@ std::optional<int> EnvironmentNumber(const char* name) {
   return value;
 }
 
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 }  // namespace zl

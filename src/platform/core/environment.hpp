@@ -8,4 +8,8 @@ namespace zl {
 // holds, or nothing when it is unset, empty, or anything else.
 std::optional<int> EnvironmentNumber(const char* name);
 
+// Whether the environment variable `name` is set and not empty, as
+// no-color.org reads NO_COLOR.
+bool EnvironmentSet(const char* name);
+
 }  // namespace zl

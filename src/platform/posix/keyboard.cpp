@@ -1,7 +1,10 @@
 #include "platform/posix/keyboard.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +21,31 @@
 #include "platform/posix/signals.hpp"
 
 namespace zl {
+namespace {
+
+// The terminal at `fd` opened once more, non-blocking, or -1.
+int OpenNonBlocking(int fd) {
+  std::array<char, 256> name{};
+  struct stat shared {};
+  if (::ttyname_r(fd, name.data(), name.size()) != 0 || ::fstat(fd, &shared) != 0) {
+    return -1;
+  }
+  const int own = ::open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  struct stat opened {};
+  if (own >= 0 && (::fstat(own, &opened) != 0 || opened.st_rdev != shared.st_rdev)) {
+    ::close(own);
+    return -1;
+  }
+  return own;
+}
+
+}  // namespace
+
+Keyboard::~Keyboard() {
+  if (ownFd_ >= 0) {
+    ::close(ownFd_);
+  }
+}
 
 bool Keyboard::Start(TerminalSession& session) {
   KeyDecoder::Options keys;
@@ -28,6 +56,7 @@ bool Keyboard::Start(TerminalSession& session) {
       return false;
     }
     keys.eraseByte = EraseCharacter(*found);
+    ownFd_ = OpenNonBlocking(options_.fd);
   } else {
     keys.newlineIsEnter = true;
   }
@@ -61,13 +90,29 @@ void Keyboard::TimeOut(std::vector<Key>& keys) {
   decoder_.Timeout(keys);
 }
 
+ssize_t Keyboard::ReadReady(std::span<std::uint8_t> bytes, short polled) {
+  if (ownFd_ >= 0) {
+    return ::read(ownFd_, bytes.data(), bytes.size());
+  }
+  // Where the terminal cannot be opened again: only what is there now is
+  // read, which leaves a stop a few instructions to land in, not a wait.
+  int available = 0;
+  if (isTerminal_ && (polled & (POLLHUP | POLLERR)) == 0 &&
+      ::ioctl(options_.fd, FIONREAD, &available) == 0 && available == 0) {
+    errno = EAGAIN;
+    return -1;
+  }
+  return ::read(options_.fd, bytes.data(), bytes.size());
+}
+
 Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
   std::array<std::uint8_t, 4096> bytes{};
   while (queue.empty()) {
     if (ended_) {
       throw InputClosed{};
     }
-    std::array<pollfd, 2> ready{pollfd{options_.fd, POLLIN, 0}, pollfd{SignalWakeFd(), POLLIN, 0}};
+    const int fd = ownFd_ >= 0 ? ownFd_ : options_.fd;
+    std::array<pollfd, 2> ready{pollfd{fd, POLLIN, 0}, pollfd{SignalWakeFd(), POLLIN, 0}};
     const int timeout = Pending() ? options_.escapeDelayMs : -1;
     const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
     const int polled = ::poll(ready.data(), count, timeout);
@@ -80,7 +125,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
     if (polled == 0) {
       TimeOut(queue);
     } else {
-      const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
+      const ssize_t got = ReadReady(bytes, ready[0].revents);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
         continue;
       }

@@ -192,7 +192,7 @@ TEST(JobControl, AStopAsAKeyArrivesTakesTheTerminalBackAfterFg) {
   ASSERT_TRUE(shell.ReadUntilContains(0, kPrompt, 5s)) << shell.Since(0);
   const termios shellMode = shell.Settings();
 
-  constexpr int kRounds = 8;
+  constexpr int kRounds = 10;
   int raced = 0;
   int failed = 0;
   std::string failures;

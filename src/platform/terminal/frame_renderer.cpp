@@ -16,8 +16,10 @@ namespace {
 
 constexpr int kWindowRows = TextScreen::kWindowRows;
 
-// Undoes every terminal setting a frame may have made; safe at any time.
-constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h";
+// Undoes every terminal setting a frame may have made; safe at any time,
+// also after a frame cut off between setting its scroll region and
+// resetting it. The reset moves the cursor home: a cursor position follows.
+constexpr std::string_view kRestoreSequence = "\x1b[r\x1b[0m\x1b[?25h";
 
 using RowCells = const FrameRenderer::ShownCell*;
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "console/console_device.hpp"
 #include "platform/posix/character_set.hpp"
@@ -134,7 +135,11 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
         // SIGHUP that comes with it is here yet, end as it would.
         throw Terminated{SIGHUP};
       }
-      if (got <= 0) {
+      if (got < 0) {
+        throw std::system_error(errno, std::generic_category(),
+                                isTerminal_ ? "reading the terminal" : "reading standard input");
+      }
+      if (got == 0) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
@@ -149,17 +154,22 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
 
 int EscapeDelayFromEnvironment() {
   constexpr int kDefault = 50;
+  constexpr long long kLongest = 60'000;
   const char* text = std::getenv("ESCDELAY");
   if (text == nullptr || *text == '\0') {
     return kDefault;
   }
-  int value = 0;
+  long long value = 0;
   const char* end = text + std::strlen(text);
   const auto [rest, error] = std::from_chars(text, end, value);
-  if (error != std::errc{} || rest != end || value < 0) {
-    return kDefault;
+  if (rest != end || (error != std::errc{} && error != std::errc::result_out_of_range)) {
+    return kDefault;  // not a whole number
   }
-  return std::min(value, 60'000);
+  if (error == std::errc::result_out_of_range) {
+    value = *text == '-' ? -1 : kLongest + 1;
+  }
+  // A number beyond either bound means that bound, however far beyond.
+  return static_cast<int>(std::clamp(value, 0LL, kLongest));
 }
 
 }  // namespace zl

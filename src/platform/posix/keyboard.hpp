@@ -40,8 +40,8 @@ class Keyboard {
   // bytes that looked readable but went to someone else meanwhile (the
   // shell, while the program was stopped) send it back to the poll, which
   // sees the continue's signal. Throws InputClosed at the end of
-  // input or on a read error, and Terminated (SIGHUP) when the terminal
-  // hangs up.
+  // input, std::system_error when the input cannot be read (a directory,
+  // say), and Terminated (SIGHUP) when the terminal hangs up.
   Wake Read(std::vector<Key>& queue);
 
  private:
@@ -63,7 +63,8 @@ class Keyboard {
 };
 
 // The Esc delay in milliseconds: ESCDELAY from the environment, as curses
-// reads it, or 50.
+// reads it, a whole number from 0 to 60000 (a number beyond a bound is that
+// bound), or 50 when it is unset or no whole number.
 int EscapeDelayFromEnvironment();
 
 }  // namespace zl

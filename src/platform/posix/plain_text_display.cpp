@@ -1,8 +1,15 @@
 #include "platform/posix/plain_text_display.hpp"
 
+#include <unistd.h>
+
 #include "platform/posix/fd_io.hpp"
 
 namespace zl {
+
+PlainTextDisplay::PlainTextDisplay(int fd, const GlyphEncoding& glyphs)
+    : fd_(fd),
+      destination_(::isatty(fd) == 1 ? "the terminal" : "standard output"),
+      glyphs_(glyphs) {}
 
 void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out,
                                    const GlyphEncoding& glyphs) {
@@ -26,7 +33,7 @@ void PlainTextDisplay::Send(const TextScreen& screen) {
   }
   first_ = false;
   AppendFrame(screen, frame_, glyphs_);
-  WriteAll(fd_, frame_);
+  WriteAll(fd_, frame_, destination_);
 }
 
 void PlainTextDisplay::Finish(const TextScreen& screen) {

@@ -14,7 +14,8 @@ namespace zl {
 // by a line holding a single form feed. No escape sequence is ever written.
 class PlainTextDisplay final : public Display {
  public:
-  explicit PlainTextDisplay(int fd, const GlyphEncoding& glyphs = {}) : fd_(fd), glyphs_(glyphs) {}
+  // `fd` is standard output, a terminal (of TERM=dumb) or not.
+  explicit PlainTextDisplay(int fd, const GlyphEncoding& glyphs = {});
 
   void LineStarts(const TextScreen& screen) override { Send(screen); }
   void Finish(const TextScreen& screen) override;
@@ -27,6 +28,7 @@ class PlainTextDisplay final : public Display {
   void Send(const TextScreen& screen);
 
   int fd_;
+  const char* destination_;  // for a failure's message
   GlyphEncoding glyphs_;
   bool first_ = true;
   std::string frame_;

@@ -28,7 +28,7 @@ void TerminalDisplay::Present(const TextScreen& screen) {
   } else {
     leave_ = session_.PushBytes(options_.fd, leaveBytes_);
   }
-  WriteAll(options_.fd, frame_);
+  WriteAll(options_.fd, frame_, "the terminal");
 }
 
 void TerminalDisplay::Resize() {

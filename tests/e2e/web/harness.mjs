@@ -34,6 +34,21 @@ export const can = {
   devTools: engine === "chromium",
 };
 
+// A phone's viewport, held upright. MiniBrowser's window has a toolbar that
+// keeps it 447 pixels wide at least: WebKit's phone is a little wider, and
+// still below the 640 pixels of the 80 columns.
+export const phoneViewport = engine === "webkit" ? { width: 460, height: 844 } : { width: 390, height: 844 };
+
+// Puts `text` on the clipboard as a copy in another program would: in
+// Chromium and Firefox through the page's clipboard, allowed by permission
+// or preference; in WebKit, which allows no script that, on the X display's.
+export async function putOnClipboard(page, text) {
+  const context = page.context();
+  if (context.putOnClipboard) return context.putOnClipboard(text);
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await page.evaluate((copied) => navigator.clipboard.writeText(copied), text);
+}
+
 const types = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  can, launchBrowser, repository, screenRows, serveSite, waitForLineWaits, waitForStatus, windowText,
+  can, launchBrowser, phoneViewport, putOnClipboard, repository, screenRows, serveSite, waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 import { titleScreenshot, litFraction } from "./screenshot.mjs";
 
@@ -166,8 +166,7 @@ describe("the keys", () => {
 describe("paste", () => {
   // Through the system's clipboard and the browser's own paste command.
   async function paste(page, text) {
-    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
-    await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+    await putOnClipboard(page, text);
     await page.keyboard.press("Control+Shift+KeyV");
   }
 
@@ -191,9 +190,8 @@ describe("paste", () => {
 
   it("the real clipboard, pasted with Ctrl-Shift-V", async () => {
     const { context, page } = await start();
-    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
     await waitForLineWaits(page, 1);
-    await page.evaluate(() => navigator.clipboard.writeText("Zorbi ♥\n"));
+    await putOnClipboard(page, "Zorbi ♥\n");
     // Ctrl-Shift-V, which the page leaves to the browser's own paste command.
     await page.keyboard.press("Control+Shift+KeyV");
     await page.keyboard.press("!");
@@ -231,7 +229,7 @@ describe("the screen", () => {
   });
 
   it("starts in 40 columns on a narrow viewport", async () => {
-    const { context, page } = await start(undefined, { viewport: { width: 390, height: 844 } });
+    const { context, page } = await start(undefined, { viewport: phoneViewport, hasTouch: can.touch });
     await waitForLineWaits(page, 1);
     const rows = await screenRows(page);
     assert.deepEqual(rows.map((text) => [...text].length), Array(25).fill(40));

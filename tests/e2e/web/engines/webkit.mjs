@@ -170,7 +170,7 @@ class WebKitDriver {
       await this.session.command("POST", "/window/rect", rect);
       const inner = await this.evaluate("[innerWidth, innerHeight]");
       if (inner[0] === width && inner[1] === height) return;
-      rect = { width: rect.width + width - inner[0], height: rect.height + height - inner[1] };
+      rect = { width: Math.max(1, rect.width + width - inner[0]), height: Math.max(1, rect.height + height - inner[1]) };
     }
     const inner = await this.evaluate("[innerWidth, innerHeight]");
     throw new Error(`MiniBrowser's viewport is ${inner.join("x")}, not ${width}x${height}`);
@@ -183,6 +183,18 @@ class WebKitDriver {
     throw new Error("WebKitWebDriver runs no script before the page's own");
   }
   close() { return this.session.end(); }
+}
+
+// Text on the X display's clipboard, put there as another program's copy:
+// WebKit lets no script write it without a click of the user's first.
+function putOnXClipboard(display, text) {
+  return new Promise((resolve, reject) => {
+    const xclip = spawn(findOnPath("xclip"), ["-selection", "clipboard", "-in"],
+                        { stdio: ["pipe", "ignore", "ignore"], env: { ...process.env, DISPLAY: display } });
+    xclip.on("error", reject);
+    // xclip stays, serving the text, until another copy takes the clipboard.
+    xclip.stdin.end(text, () => setTimeout(resolve, 100));
+  });
 }
 
 export async function launchWebKit() {
@@ -209,10 +221,12 @@ export async function launchWebKit() {
       sessions.delete(session);
       await session.end();
     });
+    context.putOnClipboard = (text) => putOnXClipboard(xvfb.display, text);
     return context;
   };
   return {
     engine: "webkit",
+    display: xvfb.display,
     newContext: open,
     async newPage(options) { return (await open(options)).newPage(); },
     async close() {

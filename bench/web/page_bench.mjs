@@ -20,7 +20,8 @@
 import { readdir, readFile } from "node:fs/promises";
 import { join, relative } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launchBrowser, repository, serveSite, site, waitForLineWaits } from "../../tests/e2e/web/harness.mjs";
+import { launchChromium } from "../../tests/e2e/web/engines/chromium.mjs";
+import { repository, serveSite, site, waitForLineWaits } from "../../tests/e2e/web/harness.mjs";
 
 const loads = 10;
 const slowLoads = 5;
@@ -33,7 +34,7 @@ const keys = 1000;
 const warmUpKeys = 20;
 
 // The title frame as static text: what a page without the program would show.
-const titleRows = (await readFile(join(site, "..", "..", "tests", "e2e", "plain", "golden",
+const titleRows = (await readFile(join(repository, "tests", "e2e", "plain", "golden",
                                        "whole_session.txt"), "utf8")).split("\f\n")[0].split("\n");
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
 const baselinePage = `<!doctype html><html><head><meta charset="utf-8">
@@ -195,7 +196,7 @@ async function keyTimes(browser, url) {
 }
 
 const server = await serveSite({ "/baseline.html": baselinePage });
-const browser = await launchBrowser();
+const browser = await launchChromium();
 try {
   const size = await transferSizes();
   const urls = [`${server.url}?ticks=0`, `${server.url}baseline.html`];

@@ -1,5 +1,6 @@
 #include "platform/posix/plain_text_display.hpp"
 
+#include "console/row_text.hpp"
 #include "platform/posix/fd_io.hpp"
 
 namespace zl {
@@ -7,11 +8,8 @@ namespace zl {
 void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out,
                                    const GlyphEncoding& glyphs) {
   for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
-    // Codes 0 and 32 both show as a blank; trailing ones are dropped.
-    int last = screen.width();
-    while (last > 0 && (screen.At(row, last).code == ' ' || screen.At(row, last).code == 0)) {
-      --last;
-    }
+    // Trailing blanks are dropped.
+    const int last = LastColumnWithText(screen, row, screen.width());
     for (int column = 1; column <= last; ++column) {
       out += glyphs.Bytes(screen.At(row, column).code);
     }

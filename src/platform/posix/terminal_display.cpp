@@ -5,8 +5,8 @@
 
 namespace zl {
 
-TerminalDisplay::TerminalDisplay(Options options, TerminalSession& session)
-    : options_(options), session_(session) {
+TerminalDisplay::TerminalDisplay(Options options, TerminalUndoList& undoList)
+    : options_(options), undoList_(undoList) {
   renderer_.SetColour(options.colour);
   renderer_.SetTraits(options.traits);
   renderer_.SetGlyphs(options.glyphs);
@@ -24,9 +24,9 @@ void TerminalDisplay::Present(const TextScreen& screen) {
   leaveBytes_.clear();
   renderer_.RenderLeave(screen, leaveBytes_);
   if (leave_) {
-    session_.UpdateBytes(*leave_, leaveBytes_);
+    undoList_.UpdateBytes(*leave_, leaveBytes_);
   } else {
-    leave_ = session_.PushBytes(options_.fd, leaveBytes_);
+    leave_ = undoList_.PushBytes(options_.fd, leaveBytes_);
   }
   WriteAll(options_.fd, frame_);
 }

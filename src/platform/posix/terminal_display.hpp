@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/frame_renderer.hpp"
 
@@ -11,7 +11,7 @@ namespace zl {
 
 // A terminal as the PC's display: one renderer, each frame sent with one
 // write. The size is read from the terminal at start and after a resize.
-// From its first write on, the session holds the bytes that leave the
+// From its first write on, the undo list holds the bytes that leave the
 // terminal to the shell below what the last frame showed.
 class TerminalDisplay final : public Display {
  public:
@@ -22,7 +22,7 @@ class TerminalDisplay final : public Display {
     TerminalTraits traits{};
   };
 
-  TerminalDisplay(Options options, TerminalSession& session);
+  TerminalDisplay(Options options, TerminalUndoList& undoList);
 
   void Present(const TextScreen& screen) override;
   void Finish(const TextScreen& screen) override { Present(screen); }
@@ -30,8 +30,8 @@ class TerminalDisplay final : public Display {
 
  private:
   Options options_;
-  TerminalSession& session_;
-  std::optional<TerminalSession::BytesHandle> leave_;
+  TerminalUndoList& undoList_;
+  std::optional<TerminalUndoList::BytesHandle> leave_;
   FrameRenderer renderer_;
   std::string frame_;
   std::string leaveBytes_;

@@ -50,7 +50,7 @@ bool KeyDecoder::Pending() const {
   return state_ != State::kGround;
 }
 
-void KeyDecoder::Timeout(std::vector<Key>& keys) {
+void KeyDecoder::FinishPending(std::vector<Key>& keys) {
   switch (state_) {
     case State::kGround:
     case State::kSkip:  // its key went out when it grew too long

@@ -10,7 +10,7 @@ namespace zl {
 
 // Turns the bytes a terminal sends for keys into Keys. Knows nothing of
 // read(): the caller feeds what it read and, when nothing more has come for
-// the Esc delay while a sequence is still open, calls Timeout.
+// the Esc delay while a sequence is still open, calls FinishPending.
 class KeyDecoder {
  public:
   struct Options {
@@ -29,7 +29,7 @@ class KeyDecoder {
   // UTF-8 character, so that a later byte (or the timeout) decides the key.
   bool Pending() const;
   // Nothing more came in time: finishes whatever is pending.
-  void Timeout(std::vector<Key>& keys);
+  void FinishPending(std::vector<Key>& keys);
 
  private:
   enum class State : std::uint8_t {

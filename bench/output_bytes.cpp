@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/cp437.hpp"
-#include "platform/posix/plain_text_display.hpp"
+#include "platform/terminal/plain_text_display.hpp"
 #include "program/program.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"

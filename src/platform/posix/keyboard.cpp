@@ -10,13 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <system_error>
 
 #include "console/console_device.hpp"
+#include "platform/core/environment.hpp"
 #include "platform/posix/character_set.hpp"
 #include "platform/posix/raw_mode.hpp"
 #include "platform/posix/signals.hpp"
@@ -48,11 +46,11 @@ Keyboard::~Keyboard() {
   }
 }
 
-bool Keyboard::Start(TerminalSession& session) {
+bool Keyboard::Start(TerminalUndoList& undoList) {
   KeyDecoder::Options keys;
   isTerminal_ = ::isatty(options_.fd) == 1;
   if (isTerminal_) {
-    const std::optional<termios> found = EnterRawMode(session, options_.fd);
+    const std::optional<termios> found = EnterRawMode(undoList, options_.fd);
     if (!found) {
       return false;
     }
@@ -82,13 +80,13 @@ void Keyboard::Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& key
   decoder_.Feed(utf8_, keys);
 }
 
-void Keyboard::TimeOut(std::vector<Key>& keys) {
+void Keyboard::FinishPending(std::vector<Key>& keys) {
   if (transcoder_) {
     utf8_.clear();
-    transcoder_->Finish(utf8_);
+    transcoder_->FinishPending(utf8_);
     decoder_.Feed(utf8_, keys);
   }
-  decoder_.Timeout(keys);
+  decoder_.FinishPending(keys);
 }
 
 ssize_t Keyboard::ReadReady(std::span<std::uint8_t> bytes, short polled) {
@@ -124,7 +122,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
       return Wake::kSignal;
     }
     if (polled == 0) {
-      TimeOut(queue);
+      FinishPending(queue);
     } else {
       const ssize_t got = ReadReady(bytes, ready[0].revents);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -143,7 +141,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
-        TimeOut(queue);
+        FinishPending(queue);
       } else {
         Decode(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
       }
@@ -154,22 +152,8 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
 
 int EscapeDelayFromEnvironment() {
   constexpr int kDefault = 50;
-  constexpr long long kLongest = 60'000;
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') {
-    return kDefault;
-  }
-  long long value = 0;
-  const char* end = text + std::strlen(text);
-  const auto [rest, error] = std::from_chars(text, end, value);
-  if (rest != end || (error != std::errc{} && error != std::errc::result_out_of_range)) {
-    return kDefault;  // not a whole number
-  }
-  if (error == std::errc::result_out_of_range) {
-    value = *text == '-' ? -1 : kLongest + 1;
-  }
   // A number beyond either bound means that bound, however far beyond.
-  return static_cast<int>(std::clamp(value, 0LL, kLongest));
+  return EnvironmentNumberWithin("ESCDELAY", 0, 60'000).value_or(kDefault);
 }
 
 }  // namespace zl

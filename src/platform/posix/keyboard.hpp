@@ -9,7 +9,7 @@
 
 #include "console/key.hpp"
 #include "platform/posix/input_transcoder.hpp"
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/key_decoder.hpp"
 
 namespace zl {
@@ -31,9 +31,10 @@ class Keyboard {
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
 
-  // Takes a terminal into raw mode for the session; false when that fails.
+  // Takes a terminal into raw mode for the run, the undo on `undoList`;
+  // false when that fails.
   // Anything else that can be read is taken as it is.
-  bool Start(TerminalSession& session);
+  bool Start(TerminalUndoList& undoList);
 
   // Blocks until `queue` holds keys or a signal needs the program's
   // attention; decoded keys are appended. Only `poll` blocks: a terminal's
@@ -49,7 +50,7 @@ class Keyboard {
   // Reads what is there, or fails with EAGAIN rather than wait for more.
   ssize_t ReadReady(std::span<std::uint8_t> bytes, short polled);
   void Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys);
-  void TimeOut(std::vector<Key>& keys);
+  void FinishPending(std::vector<Key>& keys);
 
   Options options_;
   bool isTerminal_ = false;

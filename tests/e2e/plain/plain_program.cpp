@@ -51,7 +51,8 @@ int Code(support::Subprocess& program) {
   return exit ? exit->Code() : program.Kill().Code();
 }
 
-std::string Shown(std::string_view frame) {
+// The frame's rows, each after its number, for a failure message.
+std::string NumberedRows(std::string_view frame) {
   std::ostringstream shown;
   for (int row = 1; row <= kFrameRows; ++row) {
     shown << (row < 10 ? " " : "") << row << "|" << FrameRow(frame, row) << "\n";
@@ -224,7 +225,9 @@ std::string FrameRow(std::string_view frame, int row) {
       failure << " " << row;
     }
   }
-  return failure << ".\nexpected:\n" << Shown(want[f]) << "actual:\n" << Shown(got[f]);
+  return failure << ".\nexpected:\n"
+                 << NumberedRows(want[f]) << "actual:\n"
+                 << NumberedRows(got[f]);
 }
 
 std::string ReadFile(const std::string& path) {

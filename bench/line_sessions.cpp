@@ -1,54 +1,33 @@
 #include "line_sessions.hpp"
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <sstream>
 
-#include "console/console_device.hpp"
-#include "console/key.hpp"
+#include "platform/memory/memory_device.hpp"
 #include "program/program.hpp"
 #include "session_model.hpp"
 #include "typist.hpp"
 
 namespace zl::bench {
-namespace {
-
-class LineDevice final : public ConsoleDevice {
- public:
-  explicit LineDevice(const LineSource& lines) : lines_(lines) {}
-  std::vector<TextScreen> frames;
-
-  Key WaitForKey(const TextScreen& screen) override {
-    if (keys_.empty()) {
-      frames.push_back(screen);
-      const std::optional<std::string> line = lines_(screen);
-      if (!line) {
-        throw InputClosed{};
-      }
-      // Typed on a terminal: Enter is CR, and a line is one write.
-      for (const Key& key : DecodeKeys(*line + "\r", false)) {
-        keys_.push_back(key);
-      }
-    }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-
- private:
-  const LineSource& lines_;
-  std::deque<Key> keys_;
-};
-
-}  // namespace
 
 std::vector<TextScreen> SessionFrames(std::uint32_t ticks, const LineSource& lines) {
-  LineDevice device(lines);
+  std::vector<TextScreen> frames;
+  MemoryDevice device([&](const TextScreen& screen, bool /*lineStarts*/) {
+    if (device.KeysLeft() > 0) {
+      return;
+    }
+    frames.push_back(screen);
+    // Typed on a terminal: Enter is CR, and a line is one write. None
+    // closes the input.
+    if (const std::optional<std::string> line = lines(screen)) {
+      device.Press(DecodeKeys(*line + "\r", false));
+    }
+  });
   TextScreen screen(TextScreen::kMaxWidth);
   RunProgram(screen, device, ticks);
-  device.frames.push_back(screen);
-  return std::move(device.frames);
+  frames.push_back(screen);
+  return frames;
 }
 
 LineSource RecordedLines(const std::string& bytes) {

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "console/row_text.hpp"
+#include "platform/memory/memory_device.hpp"
 #include "program/program.hpp"
 #include "session_model.hpp"
 #include "summary.hpp"
@@ -37,28 +37,12 @@ const char* NameOf(Chat chat) {
   return chat == Chat::kScientist ? "Zorbi" : "A & B";
 }
 
-class TurnScript final : public zl::ConsoleDevice {
+// The next line of a session of `turns` turns of `chat`, for the screen
+// waiting for it.
+class TurnScript {
  public:
   TurnScript(Chat chat, std::uint64_t turns) : chat_(chat), turns_(turns) {}
 
-  Key WaitForKey(const TextScreen& screen) override {
-    if (queued_.empty()) {
-      const std::string line = NextLine(screen);
-      for (const char c : line) {
-        queued_.push_back(Key::Character(static_cast<std::uint8_t>(c)));
-      }
-      queued_.push_back(Key::Character(zl::kEnterCode));
-      text += line;
-      text += '\n';
-    }
-    const Key key = queued_.front();
-    queued_.pop_front();
-    return key;
-  }
-
-  std::string text;
-
- private:
   std::string NextLine(const TextScreen& screen) {
     const std::string top = zl::RowText(screen, 1);
     const bool firstPrompt = screen.cursorRow() == 3;
@@ -79,10 +63,10 @@ class TurnScript final : public zl::ConsoleDevice {
     return "";
   }
 
+ private:
   Chat chat_;
   std::uint64_t turns_;
   std::uint64_t asked_ = 0;
-  std::deque<Key> queued_;
 };
 
 struct Script {
@@ -93,16 +77,23 @@ struct Script {
 };
 
 Script WriteScript(const std::string& dir, Chat chat, std::uint64_t turns) {
-  TurnScript device(chat, turns);
+  TurnScript script(chat, turns);
+  std::string text;
+  zl::MemoryDevice device([&](const TextScreen& screen, bool /*lineStarts*/) {
+    if (device.KeysLeft() == 0) {
+      const std::string line = script.NextLine(screen);
+      device.Type(line + "\r");
+      text += line + "\n";
+    }
+  });
   TextScreen screen(TextScreen::kMaxWidth);
   const Clock::time_point start = Clock::now();
   zl::RunProgram(screen, device, kGoldenTicks);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const std::string path =
       dir + "/" + (chat == Chat::kScientist ? "zorbi-" : "ab-") + std::to_string(turns) + ".keys";
-  std::ofstream(path, std::ios::binary) << device.text;
-  const auto lines =
-      static_cast<std::size_t>(std::count(device.text.begin(), device.text.end(), '\n'));
+  std::ofstream(path, std::ios::binary) << text;
+  const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   return {path, turns, lines, seconds};
 }
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/memory/memory_device.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/terminal_traits.hpp"
 #include "program/program.hpp"
@@ -14,16 +15,6 @@ std::vector<Key> DecodeKeys(std::string_view bytes, bool newlineIsEnter) {
   decoder.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), keys);
   decoder.Timeout(keys);
   return keys;
-}
-
-Key ScriptedDevice::WaitForKey(const TextScreen& screen) {
-  Waiting(screen, lineStarts_);
-  if (next_ == keys_.size()) {
-    throw InputClosed{};
-  }
-  const Key key = keys_[next_++];
-  lineStarts_ = key == Key::Character(kEnterCode);
-  return key;
 }
 
 namespace {
@@ -40,32 +31,24 @@ std::string AsThePtySendsIt(std::string_view frame) {
   return sent;
 }
 
-// The terminal display's part: a frame at every wait, as the program sends
-// one each time it finds no key queued.
-class FrameRecorder final : public ScriptedDevice {
- public:
-  explicit FrameRecorder(std::vector<Key> keys) : ScriptedDevice(std::move(keys)) {
-    renderer_.SetTraits(TraitsForTerm(kPtyTerm));
-    renderer_.SetVisibleArea(TextScreen::kHeight, TextScreen::kMaxWidth);
-  }
-  std::vector<std::string> frames;
-
- private:
-  void Waiting(const TextScreen& screen, bool /*lineStarts*/) override {
-    std::string frame;
-    renderer_.RenderFrame(screen, frame);
-    frames.push_back(AsThePtySendsIt(frame));
-  }
-  FrameRenderer renderer_;
-};
-
 }  // namespace
 
 std::vector<std::string> TerminalFrames(std::uint32_t ticks, std::string_view typed) {
-  FrameRecorder recorder(DecodeKeys(typed, false));
+  // The terminal display's part: a frame at every wait, as the program
+  // sends one each time it finds no key queued.
+  FrameRenderer renderer;
+  renderer.SetTraits(TraitsForTerm(kPtyTerm));
+  renderer.SetVisibleArea(TextScreen::kHeight, TextScreen::kMaxWidth);
+  std::vector<std::string> frames;
+  MemoryDevice device([&](const TextScreen& screen, bool /*lineStarts*/) {
+    std::string frame;
+    renderer.RenderFrame(screen, frame);
+    frames.push_back(AsThePtySendsIt(frame));
+  });
+  device.Press(DecodeKeys(typed, false));
   TextScreen screen(TextScreen::kMaxWidth);
-  RunProgram(screen, recorder, ticks);
-  return std::move(recorder.frames);
+  RunProgram(screen, device, ticks);
+  return frames;
 }
 
 }  // namespace zl::bench

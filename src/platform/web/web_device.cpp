@@ -79,6 +79,7 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
     Show(screen);
   }
   if (lineStarts_) {
+    lineStarts_ = false;
     AnnounceNewRows(screen);
     page_.LineStarts();
   }
@@ -87,11 +88,11 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
   }
   const Key key = keys_.front();
   keys_.pop_front();
-  lineStarts_ = key == Key::Character(kEnterCode);
-  if (lineStarts_) {
-    beforeLine_ = WindowRows(screen);
-  }
   return key;
+}
+
+void WebDevice::LineEnds(const TextScreen& screen) {
+  beforeLine_ = WindowRows(screen);
 }
 
 }  // namespace zl

@@ -22,7 +22,7 @@
 #include "console/row_text.hpp"
 #include "platform/memory/memory_device.hpp"
 #include "program/program.hpp"
-#include "session_model.hpp"
+#include "program_in_process.hpp"
 #include "summary.hpp"
 #include "support/subprocess.hpp"
 

@@ -5,26 +5,19 @@
 // against the glyph's UTF-8 bytes.
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/core/cp437.hpp"
 #include "platform/memory/memory_device.hpp"
 #include "platform/posix/plain_text_display.hpp"
+#include "platform/terminal/frame_renderer.hpp"
 #include "program/program.hpp"
-#include "session_model.hpp"
+#include "program_in_process.hpp"
 #include "summary.hpp"
+#include "support/files.hpp"
 
 namespace zl::bench {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Frames as the terminal display makes them, both ways, and the plain
 // output for a check against the recorded transcript.
@@ -137,8 +130,8 @@ class EchoMeter {
 
 int Main(int argc, char** argv) {
   const std::string golden = argc > 1 ? argv[1] : ZL_BENCH_GOLDEN_DIR;
-  const std::string typed = ReadFile(golden + "/whole_session.keys");
-  const std::string transcript = ReadFile(golden + "/whole_session.txt");
+  const std::string typed = support::ReadFileIfThere(golden + "/whole_session.keys").value_or("");
+  const std::string transcript = support::ReadFileIfThere(golden + "/whole_session.txt").value_or("");
   if (typed.empty() || transcript.empty()) {
     std::fprintf(stderr, "cannot read the recorded session in %s\n", golden.c_str());
     return 1;

@@ -57,11 +57,10 @@ bool PtyProgram::ReadUntilContains(std::string_view text, Deadline deadline) {
       deadline);
 }
 
-bool PtyProgram::ReadMore(std::size_t count, Deadline deadline) {
-  const std::size_t wanted = received_.bytes.size() + count;
-  received_.limit = wanted;
-  const bool done = ReadUntil(
-      [wanted](const std::string& bytes) { return bytes.size() >= wanted; }, deadline);
+bool PtyProgram::ReadUntilSize(std::size_t size, Deadline deadline) {
+  received_.limit = size;
+  const bool done =
+      ReadUntil([size](const std::string& bytes) { return bytes.size() >= size; }, deadline);
   received_.limit = std::string::npos;
   return done;
 }

@@ -61,9 +61,9 @@ class PtyProgram {
                  Deadline deadline = After(kStuck));
   // Reads until `text` comes, in output read from now on.
   bool ReadUntilContains(std::string_view text, Deadline deadline = After(kStuck));
-  // Reads until `count` more bytes have come, and never past them, so that
+  // Reads until output() holds `size` bytes, and never past them, so that
   // what follows stays unread for the next call.
-  bool ReadMore(std::size_t count, Deadline deadline = After(kStuck));
+  bool ReadUntilSize(std::size_t size, Deadline deadline = After(kStuck));
   // Reads until the program's side has closed.
   bool ReadToEnd(Deadline deadline = After(kStuck));
 

@@ -28,9 +28,9 @@ class KeyboardTest : public testing::Test {
 };
 
 TEST_F(KeyboardTest, AKeyReadAfterAnUnrelatedFailureIsAKey) {
-  TerminalSession session;
+  TerminalSession undo;
   Keyboard keyboard({.fd = slave_});
-  ASSERT_TRUE(keyboard.Start(session));
+  ASSERT_TRUE(keyboard.Start(undo));
   ASSERT_EQ(::write(master_, "a", 1), 1);
   // Left by some earlier call that failed; a read that succeeds keeps it.
   errno = EIO;
@@ -40,9 +40,9 @@ TEST_F(KeyboardTest, AKeyReadAfterAnUnrelatedFailureIsAKey) {
 }
 
 TEST_F(KeyboardTest, AHangUpEndsAsTheSignalWould) {
-  TerminalSession session;
+  TerminalSession undo;
   Keyboard keyboard({.fd = slave_});
-  ASSERT_TRUE(keyboard.Start(session));
+  ASSERT_TRUE(keyboard.Start(undo));
   ::close(master_);
   master_ = -1;
   std::vector<Key> keys;

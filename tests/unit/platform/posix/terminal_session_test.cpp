@@ -26,9 +26,9 @@ class TerminalSessionTest : public testing::Test {
     }
   }
   // Raw mode, and a display that has drawn: what the program sets up.
-  void SetUpAsTheProgram(TerminalSession& session) {
-    ASSERT_TRUE(EnterRawMode(session, slave_));
-    session.PushBytes(display_[1], "bye");
+  void SetUpAsTheProgram(TerminalSession& undo) {
+    ASSERT_TRUE(EnterRawMode(undo, slave_));
+    undo.PushBytes(display_[1], "bye");
   }
   bool Raw() const {
     termios now{};
@@ -58,53 +58,53 @@ class TerminalSessionTest : public testing::Test {
 };
 
 TEST_F(TerminalSessionTest, LeaveGivesEverythingBackOnceAndThenNothing) {
-  TerminalSession session;
-  ASSERT_TRUE(EnterRawMode(session, slave_));
-  const TerminalSession::BytesHandle handle = session.PushBytes(display_[1], "old");
-  session.UpdateBytes(handle, "bye");
+  TerminalSession undo;
+  ASSERT_TRUE(EnterRawMode(undo, slave_));
+  const TerminalSession::BytesHandle handle = undo.PushBytes(display_[1], "old");
+  undo.UpdateBytes(handle, "bye");
   ASSERT_TRUE(Raw());
-  EXPECT_TRUE(session.Leave(false));
+  EXPECT_TRUE(undo.Leave(false));
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "bye");
 
   // Raw again by someone else's hand: a second Leave has nothing to undo.
-  ASSERT_TRUE(EnterRawMode(session, slave_));
-  EXPECT_TRUE(session.Leave(false));
-  EXPECT_TRUE(session.Leave(false));
+  ASSERT_TRUE(EnterRawMode(undo, slave_));
+  EXPECT_TRUE(undo.Leave(false));
+  EXPECT_TRUE(undo.Leave(false));
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "");
 }
 
 TEST_F(TerminalSessionTest, LeaveAfterAHangUpWritesNothing) {
-  TerminalSession session;
-  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(session));
-  session.Leave(true);
+  TerminalSession undo;
+  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undo));
+  undo.Leave(true);
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "");
 }
 
 TEST_F(TerminalSessionTest, TheDestructorLeavesWhenNobodyDid) {
   {
-    TerminalSession session;
-    ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(session));
+    TerminalSession undo;
+    ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undo));
   }
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "bye");
 }
 
 TEST_F(TerminalSessionTest, SuspendHandsTheTerminalOverAndResumeTakesItBack) {
-  TerminalSession session;
-  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(session));
-  session.Suspend();
+  TerminalSession undo;
+  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undo));
+  undo.Suspend();
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "bye");
-  session.Resume();
+  undo.Resume();
   EXPECT_TRUE(Raw());
 
   // Stopped without notice (SIGSTOP) while a shell put its own settings back:
   // the continue takes the terminal again all the same.
   ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &found_), 0);
-  session.Resume();
+  undo.Resume();
   EXPECT_TRUE(Raw());
   EXPECT_EQ(Written(), "");
 }

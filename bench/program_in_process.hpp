@@ -12,12 +12,8 @@
 
 #include "console/key.hpp"
 #include "console/text_screen.hpp"
-#include "platform/terminal/frame_renderer.hpp"
 
 namespace zl::bench {
-
-// The terminal type the benchmarks' pty gives the program (pty_child.cpp).
-inline constexpr std::string_view kPtyTerm = "xterm";
 
 // The tick count of the recorded session in tests/e2e/plain/golden.
 inline constexpr std::uint32_t kGoldenTicks = 47130;

@@ -1,8 +1,11 @@
-#include "session_model.hpp"
+#include "program_in_process.hpp"
 
 #include <span>
 
+#include "on_pty.hpp"
+
 #include "platform/memory/memory_device.hpp"
+#include "platform/terminal/frame_renderer.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/terminal_traits.hpp"
 #include "program/program.hpp"
@@ -38,7 +41,7 @@ std::vector<std::string> TerminalFrames(std::uint32_t ticks, std::string_view ty
   // sends one each time it finds no key queued.
   FrameRenderer renderer;
   renderer.SetTraits(TraitsForTerm(kPtyTerm));
-  renderer.SetVisibleArea(TextScreen::kHeight, TextScreen::kMaxWidth);
+  renderer.SetVisibleArea(kPtyRows, kPtyColumns);
   std::vector<std::string> frames;
   MemoryDevice device([&](const TextScreen& screen, bool /*lineStarts*/) {
     std::string frame;

@@ -167,9 +167,12 @@ int main(int argc, char** argv) {
   }
   const std::string golden = ZL_BENCH_GOLDEN_DIR;
   const std::string sessions = ZL_BENCH_SESSIONS_DIR;
-  const std::string recorded = zl::support::ReadFileIfThere(golden + "/whole_session.keys").value_or("");
-  const std::string transcript = zl::support::ReadFileIfThere(golden + "/whole_session.txt").value_or("");
-  const std::string longChat = zl::support::ReadFileIfThere(sessions + "/long_chat.keys").value_or("");
+  const std::string recorded =
+      zl::support::ReadFileIfThere(golden + "/whole_session.keys").value_or("");
+  const std::string transcript =
+      zl::support::ReadFileIfThere(golden + "/whole_session.txt").value_or("");
+  const std::string longChat =
+      zl::support::ReadFileIfThere(sessions + "/long_chat.keys").value_or("");
   if (recorded.empty() || transcript.empty() || longChat.empty()) {
     std::fprintf(stderr, "cannot read the recorded sessions\n");
     return 1;

@@ -105,9 +105,8 @@ BENCHMARK(RenderOneCellFullRepaint);
 // A keyboard that presses Enter at once: the banner's pause goes by.
 class EnterAtEachWait {
  public:
-  zl::MemoryDevice device{[this](const TextScreen&, bool) {
-    device.Press(zl::Key::Character(zl::kEnterCode));
-  }};
+  zl::MemoryDevice device{
+      [this](const TextScreen&, bool) { device.Press(zl::Key::Character(zl::kEnterCode)); }};
 };
 
 // The screen after ClearScreen and the banner of `variant`, its pause

@@ -149,7 +149,8 @@ int Main(int argc, char** argv) {
   }
 
   support::PtyProgram programPty(kPtyRows, kPtyColumns, OnPty({program, "--ticks", "0"}));
-  support::PtyProgram catPty(kPtyRows, kPtyColumns, OnPty({"/bin/sh", "-c", "stty raw -echo; cat"}));
+  support::PtyProgram catPty(kPtyRows, kPtyColumns,
+                             OnPty({"/bin/sh", "-c", "stty raw -echo; cat"}));
   Subject subjects[] = {{"program", programPty, {}, {}, 0}, {"cat", catPty, {}, {}, 0}};
   subjects[0].echoes.assign(frames.begin() + 1, frames.end());
   subjects[1].echoes.assign(warmUp.begin(), warmUp.end());

@@ -24,7 +24,7 @@
 #include "program/program.hpp"
 #include "program_in_process.hpp"
 #include "summary.hpp"
-#include "support/subprocess.hpp"
+#include "support/run.hpp"
 
 namespace zl::bench {
 namespace {
@@ -97,30 +97,23 @@ Script WriteScript(const std::string& dir, Chat chat, std::uint64_t turns) {
   return {path, turns, lines, seconds};
 }
 
-struct Finished {
-  long maxRssKb = 0;
-  double seconds = 0;
-};
-
 // Runs `argv` with standard input from `input` and the other two to
 // /dev/null; throws unless it exits with status 0.
-Finished RunWithInput(const std::vector<std::string>& argv, const std::string& input) {
-  const Clock::time_point start = Clock::now();
+zl::support::Finished RunWithInput(const std::vector<std::string>& argv, const std::string& input) {
   // The same address layout every run: with it randomized, the peak RSS of
-  // one and the same run varies by some pages.
-  zl::support::Subprocess program({.argv = argv,
-                                   .input = zl::support::Stream::File(input),
-                                   .output = zl::support::Stream::File("/dev/null"),
-                                   .errors = zl::support::Stream::File("/dev/null"),
-                                   .fixedAddressLayout = true});
-  // Only a guard against a run that hangs: a million turns under callgrind
-  // take minutes.
-  const std::optional<zl::support::ExitStatus> exit =
-      program.Reap(zl::support::After(std::chrono::hours(2)));
-  if (!exit || !exit->ExitedWith(0)) {
+  // one and the same run varies by some pages. The deadline is only a guard
+  // against a run that hangs: a million turns under callgrind take minutes.
+  zl::support::Finished finished =
+      zl::support::Run({.argv = argv,
+                        .input = zl::support::Stream::File(input),
+                        .output = zl::support::Stream::File("/dev/null"),
+                        .errors = zl::support::Stream::File("/dev/null"),
+                        .fixedAddressLayout = true},
+                       {}, std::chrono::hours(2));
+  if (finished.stuck || finished.status != 0) {
     throw std::runtime_error(argv[0] + " did not end with status 0 on " + input);
   }
-  return {exit->maxRssKb, std::chrono::duration<double>(Clock::now() - start).count()};
+  return finished;
 }
 
 std::uint64_t CallgrindInstructions(const std::string& program, const std::string& input,
@@ -144,6 +137,10 @@ std::uint64_t CallgrindInstructions(const std::string& program, const std::strin
   return total;
 }
 
+double Seconds(Clock::duration elapsed) {
+  return std::chrono::duration<double>(elapsed).count();
+}
+
 std::string Kb(long kb) {
   return Grouped(static_cast<std::uint64_t>(kb)) + " KB";
 }
@@ -165,9 +162,9 @@ int Main(int argc, char** argv) {
 
       // 3: memory. The short run twice, to see how much peak RSS varies by
       // itself.
-      const Finished shortRun = RunWithInput(run, shortScript.path);
-      const Finished shortAgain = RunWithInput(run, shortScript.path);
-      const Finished longRun = RunWithInput(run, longScript.path);
+      const zl::support::Finished shortRun = RunWithInput(run, shortScript.path);
+      const zl::support::Finished shortAgain = RunWithInput(run, shortScript.path);
+      const zl::support::Finished longRun = RunWithInput(run, longScript.path);
       const long shortRss = std::max(shortRun.maxRssKb, shortAgain.maxRssKb);
       const double growth =
           static_cast<double>(longRun.maxRssKb - shortRss) / static_cast<double>(shortRss);
@@ -179,10 +176,10 @@ int Main(int argc, char** argv) {
           Kb(shortRss), "growth ≤ 1 %", YesNo(growth <= 0.01));
 
       // 4: throughput, and instructions per turn.
-      const double perSecond = static_cast<double>(kLong) / longRun.seconds;
+      const double perSecond = static_cast<double>(kLong) / Seconds(longRun.elapsed);
       const double inProcess = static_cast<double>(kLong) / longScript.inProcessSeconds;
       std::printf("%s: %s turns in %.2f s (%zu frames), in-process without a display %.2f s\n",
-                  NameOf(chat), longTurns.c_str(), longRun.seconds, longScript.lines + 1,
+                  NameOf(chat), longTurns.c_str(), Seconds(longRun.elapsed), longScript.lines + 1,
                   longScript.inProcessSeconds);
       SummaryRow(std::string("4. turns per second, plain to /dev/null, ") + NameOf(chat) + ", " +
                      longTurns + " turns",

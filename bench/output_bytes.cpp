@@ -86,8 +86,7 @@ class EchoMeter {
 
   // Runs the program on the keys.
   void Run(std::uint32_t ticks) {
-    MemoryDevice device(
-        [this](const TextScreen& screen, bool /*lineStarts*/) { Waiting(screen); });
+    MemoryDevice device([this](const TextScreen& screen, bool /*lineStarts*/) { Waiting(screen); });
     device.Press(keys_);
     TextScreen screen(TextScreen::kMaxWidth);
     zl::RunProgram(screen, device, ticks);
@@ -131,7 +130,8 @@ class EchoMeter {
 int Main(int argc, char** argv) {
   const std::string golden = argc > 1 ? argv[1] : ZL_BENCH_GOLDEN_DIR;
   const std::string typed = support::ReadFileIfThere(golden + "/whole_session.keys").value_or("");
-  const std::string transcript = support::ReadFileIfThere(golden + "/whole_session.txt").value_or("");
+  const std::string transcript =
+      support::ReadFileIfThere(golden + "/whole_session.txt").value_or("");
   if (typed.empty() || transcript.empty()) {
     std::fprintf(stderr, "cannot read the recorded session in %s\n", golden.c_str());
     return 1;

@@ -41,10 +41,10 @@ using Clock = std::chrono::steady_clock;
 using zl::support::Colours;
 using zl::support::Locate;
 using zl::support::NameOf;
-using zl::support::Typist;
-using zl::support::Where;
 using zl::support::TerminalCell;
 using zl::support::TerminalEmulator;
+using zl::support::Typist;
+using zl::support::Where;
 
 using std::chrono::milliseconds;
 
@@ -306,8 +306,7 @@ bool Driver::Shows(const zl::TextScreen& expected, Moment moment) const {
       const TerminalCell& cell = terminal_.At(row, column);
       if (source <= shownRows && column <= shownColumns) {
         const zl::Cell& want = expected.At(source, column);
-        if (cell.glyph != zl::GlyphUtf8(want.code) ||
-            cell.colours != CellColours(colour_)) {
+        if (cell.glyph != zl::GlyphUtf8(want.code) || cell.colours != CellColours(colour_)) {
           return false;
         }
       } else if (cell.glyph != " " || (row + shift <= rows && cell.colours != Colours{})) {
@@ -378,9 +377,8 @@ void Driver::AwaitScreen(const zl::TextScreen& expected, Moment moment, std::str
       }
       CheckFaults();
       if (!Shows(expected, moment)) {
-        Fail("the program ended (" + DescribeStatus(*ExitStatus()) + ") at " +
-             std::string(when) + " while the model waits for a key" +
-             Differences(expected, moment));
+        Fail("the program ended (" + DescribeStatus(*ExitStatus()) + ") at " + std::string(when) +
+             " while the model waits for a key" + Differences(expected, moment));
       }
       return;
     }
@@ -390,7 +388,7 @@ void Driver::AwaitScreen(const zl::TextScreen& expected, Moment moment, std::str
            std::to_string(kCatchUpDeadline.count()) + " ms)" + Differences(expected, moment));
     }
     Pump(std::min(milliseconds(50),
-                       std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1)));
+                  std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1)));
   }
 }
 

@@ -45,8 +45,7 @@ bool PtyProgram::Write(std::string_view bytes, Deadline deadline) {
   return WriteAll(terminal_.master(), bytes, deadline, {&received_}) == IoResult::kDone;
 }
 
-bool PtyProgram::ReadUntil(const std::function<bool(const std::string&)>& done,
-                           Deadline deadline) {
+bool PtyProgram::ReadUntil(const std::function<bool(const std::string&)>& done, Deadline deadline) {
   return support::ReadUntil(received_, done, deadline) == IoResult::kDone;
 }
 

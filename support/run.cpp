@@ -5,10 +5,10 @@
 namespace zl::support {
 
 Finished Finish(Subprocess& command, Deadline deadline) {
+  const Clock::time_point start = Clock::now();
   Finished finished;
   command.CloseInput();
-  finished.stuck =
-      ReadToEnd({&command.output(), &command.errors()}, deadline) != IoResult::kDone;
+  finished.stuck = ReadToEnd({&command.output(), &command.errors()}, deadline) != IoResult::kDone;
   std::optional<ExitStatus> exit = command.Reap(deadline);
   if (!exit) {
     finished.stuck = true;
@@ -18,6 +18,7 @@ Finished Finish(Subprocess& command, Deadline deadline) {
   finished.maxRssKb = exit->maxRssKb;
   finished.output = std::move(command.output().bytes);
   finished.errors = std::move(command.errors().bytes);
+  finished.elapsed = Clock::now() - start;
   return finished;
 }
 
@@ -26,6 +27,7 @@ Finished Run(const Subprocess::Options& options, std::string_view input, Clock::
     // Writing to a command that has ended must fail, not end the caller.
     ::signal(SIGPIPE, SIG_IGN);
   }
+  const Clock::time_point start = Clock::now();
   Subprocess command(options);
   const Deadline deadline = After(stuck);
   bool stuckWriting = false;
@@ -37,6 +39,7 @@ Finished Run(const Subprocess::Options& options, std::string_view input, Clock::
   }
   Finished finished = Finish(command, deadline);
   finished.stuck = finished.stuck || stuckWriting;
+  finished.elapsed = Clock::now() - start;
   return finished;
 }
 

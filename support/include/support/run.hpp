@@ -16,9 +16,10 @@ namespace zl::support {
 struct Finished {
   // The exit status, or 128 + the signal that ended it (ExitStatus::Code).
   int status = -1;
-  std::string output{};  // what it wrote to standard output, when that was a pipe
-  std::string errors{};  // likewise standard error
-  long maxRssKb = 0;     // its peak resident set
+  std::string output{};       // what it wrote to standard output, when that was a pipe
+  std::string errors{};       // likewise standard error
+  long maxRssKb = 0;          // its peak resident set
+  Clock::duration elapsed{};  // from the start (with Run) or from Finish, to the reaping
   // It was still running or writing at the deadline, and was killed.
   bool stuck = false;
 };

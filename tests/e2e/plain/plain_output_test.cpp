@@ -69,7 +69,8 @@ TEST_P(PlainRecordedSessionTest, MatchesItsTranscript) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(WellFormed(run.output));
-  EXPECT_TRUE(SameTranscript(support::ReadFile(kGoldenDir + "/" + GetParam().name + ".txt"), run.output));
+  EXPECT_TRUE(
+      SameTranscript(support::ReadFile(kGoldenDir + "/" + GetParam().name + ".txt"), run.output));
   // A frame for every typed line, when the program waits for it, and the last.
   EXPECT_EQ(SplitFrames(run.output).size(), Lines(support::ReadFile(keysPath)).size() + 1);
 }

@@ -44,8 +44,8 @@ support::Subprocess::Options OnPipes(const RunningProgram::Options& options) {
 // The failure a stuck run is, once it has been killed.
 Finished Checked(Finished finished, std::string_view where) {
   if (finished.stuck) {
-    ADD_FAILURE() << "the program " << where << " did not end within "
-                  << support::kStuck.count() << " s";
+    ADD_FAILURE() << "the program " << where << " did not end within " << support::kStuck.count()
+                  << " s";
   }
   return finished;
 }
@@ -66,9 +66,9 @@ void RunningProgram::Type(std::string_view bytes) {
   if (program_.input() < 0) {
     return;
   }
-  const support::IoResult wrote = support::WriteAll(program_.input(), bytes,
-                                                    support::After(support::kStuck),
-                                                    {&program_.output(), &program_.errors()});
+  const support::IoResult wrote =
+      support::WriteAll(program_.input(), bytes, support::After(support::kStuck),
+                        {&program_.output(), &program_.errors()});
   if (wrote == support::IoResult::kTimedOut || wrote == support::IoResult::kFailed) {
     ADD_FAILURE() << "the program took no input for " << support::kStuck.count() << " s";
   }

@@ -91,8 +91,7 @@ ExpectedScreen Menu(std::string_view typed) {
     return shown;
   }
   pane.SendKeys(userName);
-  if (auto shown = pane.WaitFor(ExpectedScreen({{1, question + std::string(userName)}}));
-      !shown) {
+  if (auto shown = pane.WaitFor(ExpectedScreen({{1, question + std::string(userName)}})); !shown) {
     return shown;
   }
   pane.Enter();

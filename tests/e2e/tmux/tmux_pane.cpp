@@ -464,8 +464,8 @@ bool TmuxPane::CursorVisible() const {
 }
 
 ::testing::AssertionResult TmuxPane::WaitUntil(const std::function<bool(const Screen&)>& done,
-                                                  std::string_view awaited,
-                                                  Clock::duration timeout) const {
+                                               std::string_view awaited,
+                                               Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   while (true) {
     const Screen screen = Capture();
@@ -482,13 +482,12 @@ bool TmuxPane::CursorVisible() const {
 }
 
 ::testing::AssertionResult TmuxPane::WaitFor(const ExpectedScreen& expected,
-                                                Clock::duration timeout) const {
+                                             Clock::duration timeout) const {
   return WaitUntil([&expected](const Screen& screen) { return expected.Matches(screen); },
                    expected.Describe(), timeout);
 }
 
-::testing::AssertionResult TmuxPane::WaitForProgramPid(pid_t& pid,
-                                                          Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitForProgramPid(pid_t& pid, Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   const std::filesystem::path file = directory_ / "pid";
   while (!std::filesystem::exists(file)) {
@@ -608,8 +607,7 @@ std::string TmuxPane::TerminalSettingsAfter() const {
   return Release("hold", timeout);
 }
 
-::testing::AssertionResult TmuxPane::Release(std::string_view name,
-                                                Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::Release(std::string_view name, Clock::duration timeout) const {
   // Without O_NONBLOCK the open would wait for ever if the shell never got to
   // its read; this way it fails with ENXIO until the shell is there.
   const Clock::time_point deadline = Clock::now() + timeout;
@@ -630,8 +628,7 @@ std::string TmuxPane::TerminalSettingsAfter() const {
   }
 }
 
-::testing::AssertionResult TmuxPane::WaitForPaneDeath(int& status,
-                                                         Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitForPaneDeath(int& status, Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   std::optional<pid_t> server;
   while (true) {

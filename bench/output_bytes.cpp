@@ -9,8 +9,8 @@
 
 #include "platform/core/cp437.hpp"
 #include "platform/memory/memory_device.hpp"
-#include "platform/posix/plain_text_display.hpp"
 #include "platform/terminal/frame_renderer.hpp"
+#include "platform/terminal/plain_text_display.hpp"
 #include "program/program.hpp"
 #include "program_in_process.hpp"
 #include "summary.hpp"

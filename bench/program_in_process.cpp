@@ -16,7 +16,7 @@ std::vector<Key> DecodeKeys(std::string_view bytes, bool newlineIsEnter) {
   KeyDecoder decoder(KeyDecoder::Options{.newlineIsEnter = newlineIsEnter});
   std::vector<Key> keys;
   decoder.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), keys);
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   return keys;
 }
 

@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Outcome outcome = program.Run();
   switch (outcome.ending) {
-    case Outcome::Ending::kLastChoice: {
+    case Outcome::Ending::kChoseToEnd: {
       ZL_CHECK(keyboard.last() == Key::Character(kEnterCode));
       float choice = 0;
       StoreSingle(choice, NumberOfLastLine(program.input()), kMenuChoiceStore);

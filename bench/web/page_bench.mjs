@@ -18,7 +18,7 @@ const keys = 1000;
 const warmUpKeys = 20;
 
 // The title frame as static text: what a page without the program would show.
-const titleRows = (await readFile(join(site, "..", "..", "tests", "plain", "golden",
+const titleRows = (await readFile(join(site, "..", "..", "tests", "e2e", "plain", "golden",
                                        "whole_session.txt"), "utf8")).split("\f\n")[0].split("\n");
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
 const baselinePage = `<!doctype html><html><head><meta charset="utf-8">

@@ -82,7 +82,8 @@ const CommandCase kCommandCases[] = {
     {{"--help=1"}, 2, {}, "takes no value (try --help)\n"},
 };
 
-std::string Shown(const std::vector<std::string>& arguments) {
+// The arguments as a shell command line shows them.
+std::string CommandLine(const std::vector<std::string>& arguments) {
   std::string shown;
   for (const std::string& argument : arguments) {
     shown += (shown.empty() ? "" : " ") + argument;
@@ -100,7 +101,7 @@ TEST(CommandLineOptionsTest, HelpIsAscii) {
 
 TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {
   for (const CommandCase& c : kCommandCases) {
-    SCOPED_TRACE(Shown(c.arguments));
+    SCOPED_TRACE(CommandLine(c.arguments));
     const support::Finished result = RunBinary(c.arguments);
     EXPECT_EQ(result.status, c.status);
     if (c.outIs != nullptr) {
@@ -144,7 +145,7 @@ const ClosedCase kClosedCases[] = {
 
 TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
   for (const ClosedCase& c : kClosedCases) {
-    SCOPED_TRACE(Shown(c.arguments) + " " + c.redirections);
+    SCOPED_TRACE(CommandLine(c.arguments) + " " + c.redirections);
     const support::Finished result = RunBinary(c.arguments, c.redirections);
     EXPECT_EQ(result.status, c.status);
     if (c.outHolds == nullptr) {

@@ -50,7 +50,8 @@ Finished Checked(Finished finished, std::string_view where) {
   return finished;
 }
 
-std::string Shown(std::string_view frame) {
+// The frame's rows, each after its number, for a failure message.
+std::string NumberedRows(std::string_view frame) {
   std::ostringstream shown;
   for (int row = 1; row <= kFrameRows; ++row) {
     shown << (row < 10 ? " " : "") << row << "|" << FrameRow(frame, row) << "\n";
@@ -212,7 +213,9 @@ std::string FrameRow(std::string_view frame, int row) {
       failure << " " << row;
     }
   }
-  return failure << ".\nexpected:\n" << Shown(want[f]) << "actual:\n" << Shown(got[f]);
+  return failure << ".\nexpected:\n"
+                 << NumberedRows(want[f]) << "actual:\n"
+                 << NumberedRows(got[f]);
 }
 
 }  // namespace zl::test

@@ -9,7 +9,7 @@ import {
 } from "./harness.mjs";
 import { titleScreenshot, litFraction } from "./screenshot.mjs";
 
-const golden = join(repository, "tests", "plain", "golden");
+const golden = join(repository, "tests", "e2e", "plain", "golden");
 const goldenTicks = 47130;
 const toMenu = ["x", "", "", "", "", "", "", "Bob"];
 const menuRows = [

@@ -37,7 +37,7 @@ TEST(RunProgram, EndsAtChoiceThreeAfterAnyNumberOfSteps) {
     typed += "4\r\r";  // a wrong choice, its ERROR's pause
   }
   const FinishedRun run = RunTyped(typed + "3\rnever read\r");
-  EXPECT_EQ(run.outcome.ending, Outcome::Ending::kLastChoice);
+  EXPECT_EQ(run.outcome.ending, Outcome::Ending::kChoseToEnd);
   EXPECT_EQ(run.device.KeysLeft(), std::string("never read\r").size());
   EXPECT_EQ(RowText(run.screen, 3), "? 3");
   EXPECT_EQ(run.screen.cursorRow(), 4);

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/cp437.hpp"
 #include "platform/terminal/frame_renderer.hpp"
@@ -24,9 +25,8 @@ using support::Colours;
 using support::TerminalEmulator;
 using support::TerminalProfile;
 
-const char* const kTerms[] = {
-    "xterm",           "xterm-256color", "rxvt-unicode-256color", "linux", "screen",
-    "screen-256color", "tmux",           "tmux-256color",         "vt100", "vt220"};
+// Every row of the traits table.
+const std::vector<std::string> kTerms(KnownTermNames().begin(), KnownTermNames().end());
 
 using Description = support::TerminalDescription;
 
@@ -52,7 +52,7 @@ TerminalProfile ProfileOf(const Description& d) {
 }
 
 TEST(TerminalTraits, AreWhatEachTerminalDescriptionHas) {
-  for (const char* term : kTerms) {
+  for (const std::string& term : kTerms) {
     SCOPED_TRACE(term);
     const Description d = Describe(term);
     ASSERT_FALSE(d.strings.empty()) << "no terminal description (infocmp, ncurses-base)";
@@ -223,7 +223,7 @@ const Transition kTransitions[] = {
 };
 
 TEST(FrameTransitions, EveryTerminalTypeShowsEachScreenExactly) {
-  for (const char* term : kTerms) {
+  for (const std::string& term : kTerms) {
     for (const bool colour : {true, false}) {
       for (const auto& [rows, columns] :
            {std::pair{25, 80}, std::pair{24, 80}, std::pair{30, 100}, std::pair{25, 60}}) {
@@ -232,7 +232,7 @@ TEST(FrameTransitions, EveryTerminalTypeShowsEachScreenExactly) {
             SCOPED_TRACE(std::string(term) + (colour ? " colour " : " no colour ") +
                          std::to_string(columns) + "x" + std::to_string(rows) + ", width " +
                          std::to_string(width) + ": " + transition.name);
-            Check check({term, colour, rows, columns});
+            Check check({term.c_str(), colour, rows, columns});
             TextScreen screen(width);
             screen.ClearScreen();
             screen.SetCursorHidden(false);
@@ -253,10 +253,10 @@ TEST(FrameTransitions, EveryTerminalTypeShowsEachScreenExactly) {
 // A one-row scroll is a few bytes, never a repaint: in the terminal's own
 // colours, or in the cells' where the terminal scrolls them in (bce).
 TEST(FrameTransitions, ScrollingTheWindowIsShorterThanRepaintingIt) {
-  for (const char* term : kTerms) {
+  for (const std::string& term : kTerms) {
     const bool colour = TraitsForTerm(term).backColourErase;
     SCOPED_TRACE(std::string(term) + (colour ? " colour" : " no colour"));
-    Check check({term, colour, 25, 80});
+    Check check({term.c_str(), colour, 25, 80});
     TextScreen screen;
     screen.ClearScreen();
     screen.SetCursorHidden(false);
@@ -271,11 +271,11 @@ TEST(FrameTransitions, ScrollingTheWindowIsShorterThanRepaintingIt) {
 }
 
 TEST(FrameTransitions, RandomOutputStaysInStepOnEveryTerminalType) {
-  for (const char* term : kTerms) {
+  for (const std::string& term : kTerms) {
     for (const bool colour : {true, false}) {
       SCOPED_TRACE(std::string(term) + (colour ? " colour" : " no colour"));
       std::mt19937 random(7);
-      Check check({term, colour, 25, 80});
+      Check check({term.c_str(), colour, 25, 80});
       TextScreen screen;
       screen.ClearScreen();
       for (int step = 0; step < 800; ++step) {

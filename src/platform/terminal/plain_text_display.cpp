@@ -1,17 +1,14 @@
-#include "platform/posix/plain_text_display.hpp"
+#include "platform/terminal/plain_text_display.hpp"
 
-#include "platform/posix/fd_io.hpp"
+#include "console/row_text.hpp"
 
 namespace zl {
 
 void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out,
                                    const GlyphEncoding& glyphs) {
   for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
-    // Codes 0 and 32 both show as a blank; trailing ones are dropped.
-    int last = screen.width();
-    while (last > 0 && (screen.At(row, last).code == ' ' || screen.At(row, last).code == 0)) {
-      --last;
-    }
+    // Trailing blanks are dropped.
+    const int last = LastColumnWithText(screen, row, screen.width());
     for (int column = 1; column <= last; ++column) {
       out += glyphs.Bytes(screen.At(row, column).code);
     }
@@ -26,7 +23,7 @@ void PlainTextDisplay::Send(const TextScreen& screen) {
   }
   first_ = false;
   AppendFrame(screen, frame_, glyphs_);
-  WriteAll(fd_, frame_);
+  out_.Write(frame_);
 }
 
 void PlainTextDisplay::Finish(const TextScreen& screen) {

@@ -4,6 +4,7 @@
 
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/glyph_encoding.hpp"
+#include "platform/terminal/output_port.hpp"
 
 namespace zl {
 
@@ -14,7 +15,8 @@ namespace zl {
 // by a line holding a single form feed. No escape sequence is ever written.
 class PlainTextDisplay final : public Display {
  public:
-  explicit PlainTextDisplay(int fd, const GlyphEncoding& glyphs = {}) : fd_(fd), glyphs_(glyphs) {}
+  explicit PlainTextDisplay(OutputPort& out, const GlyphEncoding& glyphs = {})
+      : out_(out), glyphs_(glyphs) {}
 
   void LineStarts(const TextScreen& screen) override { Send(screen); }
   void Finish(const TextScreen& screen) override;
@@ -26,7 +28,7 @@ class PlainTextDisplay final : public Display {
  private:
   void Send(const TextScreen& screen);
 
-  int fd_;
+  OutputPort& out_;
   GlyphEncoding glyphs_;
   bool first_ = true;
   std::string frame_;

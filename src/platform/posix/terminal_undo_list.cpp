@@ -1,4 +1,4 @@
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 namespace zl {
 namespace {
 
-std::atomic<TerminalSession*> processSession{nullptr};
+std::atomic<TerminalUndoList*> processUndoList{nullptr};
 
 bool ApplySettings(int fd, const termios& settings, int when) {
   int result;
@@ -38,29 +38,29 @@ bool WriteBytes(int fd, const char* bytes, std::size_t length) {
 
 }  // namespace
 
-TerminalSession::TerminalSession() {
-  TerminalSession* none = nullptr;
-  if (!processSession.compare_exchange_strong(none, this)) {
-    throw std::logic_error("a second terminal session in one process");
+TerminalUndoList::TerminalUndoList() {
+  TerminalUndoList* none = nullptr;
+  if (!processUndoList.compare_exchange_strong(none, this)) {
+    throw std::logic_error("a second terminal undo list in one process");
   }
 }
 
-TerminalSession::~TerminalSession() {
+TerminalUndoList::~TerminalUndoList() {
   Leave(false);
-  processSession = nullptr;
+  processUndoList = nullptr;
 }
 
-TerminalSession::Undo& TerminalSession::Push(Kind kind) {
+TerminalUndoList::Undo& TerminalUndoList::Push(Kind kind) {
   const std::size_t index = count_;
   if (index == kMaxUndos) {
-    throw std::logic_error("more set-up steps than the terminal session holds");
+    throw std::logic_error("more set-up steps than the terminal undo list holds");
   }
   Undo& undo = undos_[index];
   undo.kind = kind;
   return undo;
 }
 
-bool TerminalSession::TakeSettings(int fd, const termios& found, const termios& taken) {
+bool TerminalUndoList::TakeSettings(int fd, const termios& found, const termios& taken) {
   // In force before the change, so that a crash in between still restores;
   // giving back what was found is harmless when the change is refused.
   Undo& undo = Push(Kind::kSettings);
@@ -72,7 +72,7 @@ bool TerminalSession::TakeSettings(int fd, const termios& found, const termios& 
   return ApplySettings(fd, taken, TCSADRAIN);
 }
 
-TerminalSession::BytesHandle TerminalSession::PushBytes(int fd, std::string_view bytes) {
+TerminalUndoList::BytesHandle TerminalUndoList::PushBytes(int fd, std::string_view bytes) {
   Undo& undo = Push(Kind::kBytes);
   undo.fd = fd;
   const BytesHandle handle = count_;
@@ -81,7 +81,7 @@ TerminalSession::BytesHandle TerminalSession::PushBytes(int fd, std::string_view
   return handle;
 }
 
-void TerminalSession::UpdateBytes(BytesHandle handle, std::string_view bytes) {
+void TerminalUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
   Undo& undo = undos_[handle];
   const int spare = 1 - undo.current;
   const std::size_t length = std::min(bytes.size(), kMaxBytes);
@@ -90,14 +90,14 @@ void TerminalSession::UpdateBytes(BytesHandle handle, std::string_view bytes) {
   undo.current = spare;
 }
 
-void TerminalSession::PushSignalAction(int signal, const struct sigaction& previous) {
+void TerminalUndoList::PushSignalAction(int signal, const struct sigaction& previous) {
   Undo& undo = Push(Kind::kSignalAction);
   undo.signal = signal;
   undo.previous = previous;
   ++count_;
 }
 
-bool TerminalSession::UndoOnTerminal(const Undo& undo, bool writeBytes, int when) {
+bool TerminalUndoList::UndoOnTerminal(const Undo& undo, bool writeBytes, int when) {
   switch (undo.kind) {
     case Kind::kSettings:
       return ApplySettings(undo.fd, undo.found, when);
@@ -114,7 +114,7 @@ bool TerminalSession::UndoOnTerminal(const Undo& undo, bool writeBytes, int when
   return true;
 }
 
-bool TerminalSession::Leave(bool terminalGone) {
+bool TerminalUndoList::Leave(bool terminalGone) {
   bool undone = true;
   while (count_ > 0) {
     // Out of the handlers' sight before it runs, so that a crash meanwhile
@@ -130,13 +130,13 @@ bool TerminalSession::Leave(bool terminalGone) {
   return undone;
 }
 
-void TerminalSession::Suspend() {
+void TerminalUndoList::Suspend() {
   for (std::size_t index = count_; index-- > 0;) {
     UndoOnTerminal(undos_[index], true, TCSADRAIN);
   }
 }
 
-void TerminalSession::Resume() {
+void TerminalUndoList::Resume() {
   const std::size_t count = count_;
   for (std::size_t index = 0; index < count; ++index) {
     if (undos_[index].kind == Kind::kSettings) {
@@ -145,15 +145,15 @@ void TerminalSession::Resume() {
   }
 }
 
-void TerminalSession::LeaveAfterCrash() {
-  TerminalSession* session = processSession;
-  if (session == nullptr) {
+void TerminalUndoList::LeaveAfterCrash() {
+  TerminalUndoList* undoList = processUndoList;
+  if (undoList == nullptr) {
     return;
   }
   // Taken all at once: a second crash on the way (std::terminate, then its
   // abort) finds nothing left to write.
-  for (std::size_t index = session->count_.exchange(0); index-- > 0;) {
-    UndoOnTerminal(session->undos_[index], true, TCSANOW);
+  for (std::size_t index = undoList->count_.exchange(0); index-- > 0;) {
+    UndoOnTerminal(undoList->undos_[index], true, TCSANOW);
   }
 }
 

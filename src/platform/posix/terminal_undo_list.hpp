@@ -18,20 +18,20 @@ namespace zl {
 // that a crash handler can still run the terminal's ones (LeaveAfterCrash)
 // where nothing may allocate or lock.
 //
-// One session at a time per process: signal handling and the terminal are
+// One undo list at a time per process: signal handling and the terminal are
 // the process's own.
-class TerminalSession {
+class TerminalUndoList {
  public:
   // The most bytes a display's undo holds.
   static constexpr std::size_t kMaxBytes = 64;
   // Names a bytes undo, for UpdateBytes.
   using BytesHandle = std::size_t;
 
-  TerminalSession();
+  TerminalUndoList();
   // Leaves, if nobody did.
-  ~TerminalSession();
-  TerminalSession(const TerminalSession&) = delete;
-  TerminalSession& operator=(const TerminalSession&) = delete;
+  ~TerminalUndoList();
+  TerminalUndoList(const TerminalUndoList&) = delete;
+  TerminalUndoList& operator=(const TerminalUndoList&) = delete;
 
   // Set-up steps.
   // Applies `taken` to the terminal at `fd`; the undo gives back `found`.
@@ -57,7 +57,7 @@ class TerminalSession {
   void Suspend();
   void Resume();
 
-  // Runs the terminal's undos of the process's session, once; for the crash
+  // Runs the terminal's undos of the process's undo list, once; for the crash
   // and fatal-signal handlers (async-signal-safe).
   static void LeaveAfterCrash();
 

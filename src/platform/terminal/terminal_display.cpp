@@ -1,12 +1,8 @@
-#include "platform/posix/terminal_display.hpp"
-
-#include "platform/posix/fd_io.hpp"
-#include "platform/posix/terminal_size.hpp"
+#include "platform/terminal/terminal_display.hpp"
 
 namespace zl {
 
-TerminalDisplay::TerminalDisplay(Options options, TerminalSession& session)
-    : options_(options), session_(session) {
+TerminalDisplay::TerminalDisplay(Options options, TerminalPort& port) : port_(port) {
   renderer_.SetColour(options.colour);
   renderer_.SetTraits(options.traits);
   renderer_.SetGlyphs(options.glyphs);
@@ -23,16 +19,12 @@ void TerminalDisplay::Present(const TextScreen& screen) {
   // frame goes out.
   leaveBytes_.clear();
   renderer_.RenderLeave(screen, leaveBytes_);
-  if (leave_) {
-    session_.UpdateBytes(*leave_, leaveBytes_);
-  } else {
-    leave_ = session_.PushBytes(options_.fd, leaveBytes_);
-  }
-  WriteAll(options_.fd, frame_);
+  port_.KeepLeaveBytes(leaveBytes_);
+  port_.Write(frame_);
 }
 
 void TerminalDisplay::Resize() {
-  const TerminalSize size = ReadTerminalSize(options_.fd);
+  const TerminalSize size = port_.Size();
   renderer_.SetVisibleArea(size.rows, size.columns);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace zl::test {
 namespace {
 
 // A pseudo-terminal to take into raw mode, and a pipe as the display.
-class TerminalSessionTest : public testing::Test {
+class TerminalUndoListTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
@@ -26,9 +26,9 @@ class TerminalSessionTest : public testing::Test {
     }
   }
   // Raw mode, and a display that has drawn: what the program sets up.
-  void SetUpAsTheProgram(TerminalSession& undo) {
-    ASSERT_TRUE(EnterRawMode(undo, slave_));
-    undo.PushBytes(display_[1], "bye");
+  void SetUpAsTheProgram(TerminalUndoList& undoList) {
+    ASSERT_TRUE(EnterRawMode(undoList, slave_));
+    undoList.PushBytes(display_[1], "bye");
   }
   bool Raw() const {
     termios now{};
@@ -57,54 +57,54 @@ class TerminalSessionTest : public testing::Test {
   termios found_{};
 };
 
-TEST_F(TerminalSessionTest, LeaveGivesEverythingBackOnceAndThenNothing) {
-  TerminalSession undo;
-  ASSERT_TRUE(EnterRawMode(undo, slave_));
-  const TerminalSession::BytesHandle handle = undo.PushBytes(display_[1], "old");
-  undo.UpdateBytes(handle, "bye");
+TEST_F(TerminalUndoListTest, LeaveGivesEverythingBackOnceAndThenNothing) {
+  TerminalUndoList undoList;
+  ASSERT_TRUE(EnterRawMode(undoList, slave_));
+  const TerminalUndoList::BytesHandle handle = undoList.PushBytes(display_[1], "old");
+  undoList.UpdateBytes(handle, "bye");
   ASSERT_TRUE(Raw());
-  EXPECT_TRUE(undo.Leave(false));
+  EXPECT_TRUE(undoList.Leave(false));
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "bye");
 
   // Raw again by someone else's hand: a second Leave has nothing to undo.
-  ASSERT_TRUE(EnterRawMode(undo, slave_));
-  EXPECT_TRUE(undo.Leave(false));
-  EXPECT_TRUE(undo.Leave(false));
+  ASSERT_TRUE(EnterRawMode(undoList, slave_));
+  EXPECT_TRUE(undoList.Leave(false));
+  EXPECT_TRUE(undoList.Leave(false));
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "");
 }
 
-TEST_F(TerminalSessionTest, LeaveAfterAHangUpWritesNothing) {
-  TerminalSession undo;
-  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undo));
-  undo.Leave(true);
+TEST_F(TerminalUndoListTest, LeaveAfterAHangUpWritesNothing) {
+  TerminalUndoList undoList;
+  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undoList));
+  undoList.Leave(true);
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "");
 }
 
-TEST_F(TerminalSessionTest, TheDestructorLeavesWhenNobodyDid) {
+TEST_F(TerminalUndoListTest, TheDestructorLeavesWhenNobodyDid) {
   {
-    TerminalSession undo;
-    ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undo));
+    TerminalUndoList undoList;
+    ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undoList));
   }
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "bye");
 }
 
-TEST_F(TerminalSessionTest, SuspendHandsTheTerminalOverAndResumeTakesItBack) {
-  TerminalSession undo;
-  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undo));
-  undo.Suspend();
+TEST_F(TerminalUndoListTest, SuspendHandsTheTerminalOverAndResumeTakesItBack) {
+  TerminalUndoList undoList;
+  ASSERT_NO_FATAL_FAILURE(SetUpAsTheProgram(undoList));
+  undoList.Suspend();
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(Written(), "bye");
-  undo.Resume();
+  undoList.Resume();
   EXPECT_TRUE(Raw());
 
   // Stopped without notice (SIGSTOP) while a shell put its own settings back:
   // the continue takes the terminal again all the same.
   ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &found_), 0);
-  undo.Resume();
+  undoList.Resume();
   EXPECT_TRUE(Raw());
   EXPECT_EQ(Written(), "");
 }

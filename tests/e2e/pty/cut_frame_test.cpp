@@ -5,11 +5,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "e2e/pty/pty_session.hpp"
+#include "e2e/pty/program_on_pty.hpp"
 #include "support/terminal_emulator.hpp"
 
 namespace zl::test {
@@ -30,35 +31,35 @@ class CutFrameTest : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(CutFrameTest, LeavesNoScrollRegionBehind) {
   const WayOut& way = GetParam();
-  PtySession session({.arguments = {"--ticks", "0"},
-                      .environment = {{"LD_PRELOAD", ZL_CUT_AFTER_SCROLL_REGION},
-                                      {"ZL_CUT_WITH", way.cutWith},
-                                      // The sanitizers' run time may come second.
-                                      {"ASAN_OPTIONS", "verify_asan_link_order=0"}},
-                      .rows = 25,
-                      .columns = 80});
-  ASSERT_TRUE(ReadBannerFrame(session));
+  support::PtyProgram pty(25, 80);
+  StartProgram(pty, {.arguments = {"--ticks", "0"},
+                     .environment = {{"LD_PRELOAD", ZL_CUT_AFTER_SCROLL_REGION},
+                                     {"ZL_CUT_WITH", way.cutWith},
+                                     // The sanitizers' run time may come second.
+                                     {"ASAN_OPTIONS", "verify_asan_link_order=0"}}});
+  ASSERT_TRUE(ReadBannerFrame(pty));
   // A line typed at the banner's prompt, on row 23, wraps past the text
   // window's last row, which then scrolls up.
-  std::optional<int> status;
-  for (int typed = 0; typed < 240 && !status; ++typed) {
-    const std::size_t mark = session.Mark();
-    session.Write("x");
-    session.ReadUntil([mark](const std::string& all) { return all.size() > mark; },
-                      std::chrono::seconds(2));
-    if (session.Since(mark).find("\x1b[1;24r") != std::string::npos) {
-      status = session.WaitForExit();
+  std::optional<support::ExitStatus> exit;
+  for (int typed = 0; typed < 240 && !exit; ++typed) {
+    const std::size_t mark = pty.output().size();
+    ASSERT_TRUE(pty.Write("x"));
+    pty.ReadUntil([mark](const std::string& all) { return all.size() > mark; },
+                  support::After(std::chrono::seconds(2)));
+    if (pty.output().find("\x1b[1;24r", mark) != std::string::npos) {
+      exit = pty.WaitForExit();
     }
   }
-  ASSERT_TRUE(status.has_value()) << "no frame set a scroll region, or the program did not end";
+  ASSERT_TRUE(exit.has_value()) << "no frame set a scroll region, or the program did not end";
+  const int status = exit->status;
   if (way.signal != 0) {
-    ASSERT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == way.signal) << *status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.signal) << status;
   } else {
-    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == way.status) << *status;
+    ASSERT_TRUE(exit->ExitedWith(way.status)) << status;
   }
 
   support::TerminalEmulator terminal(25, 80);
-  terminal.Feed(session.output());
+  terminal.Feed(pty.output());
   EXPECT_EQ(terminal.scrollTop(), 1);
   EXPECT_EQ(terminal.scrollBottom(), 25);
   EXPECT_EQ(terminal.cursorColumn(), 1);

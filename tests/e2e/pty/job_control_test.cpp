@@ -16,8 +16,7 @@
 #include <string_view>
 
 #include "support/io.hpp"
-#include "support/pseudo_terminal.hpp"
-#include "support/subprocess.hpp"
+#include "support/pty_program.hpp"
 
 namespace zl::test {
 namespace {
@@ -51,22 +50,15 @@ bool ShellRanTheTypedLine(std::string_view output) {
 class InteractiveShell {
  public:
   explicit InteractiveShell(const std::string& shell)
-      : terminal_(25, 80),
-        shell_(support::Subprocess::Options{
-            .argv = {shell, "--norc", "--noprofile", "-i"},
-            .inheritEnvironment = false,
-            .environment = {{"TERM", "xterm"},
-                            {"PATH", "/usr/bin:/bin"},
-                            {"LC_ALL", "C.UTF-8"},
-                            {"PS1", std::string(kPrompt)},
-                            {"HISTFILE", "/dev/null"},
-                            {"INPUTRC", "/dev/null"}},
-            .input = support::Stream::Terminal(),
-            .output = support::Stream::Terminal(),
-            .errors = support::Stream::Terminal(),
-            .terminal = &terminal_,
-        }) {
-    output_.fd = terminal_.master();
+      : pty_(25, 80, support::PtyProgram::Slave::kKeep) {
+    pty_.Start({.argv = {shell, "--norc", "--noprofile", "-i"},
+                .inheritEnvironment = false,
+                .environment = {{"TERM", "xterm"},
+                                {"PATH", "/usr/bin:/bin"},
+                                {"LC_ALL", "C.UTF-8"},
+                                {"PS1", std::string(kPrompt)},
+                                {"HISTFILE", "/dev/null"},
+                                {"INPUTRC", "/dev/null"}}});
   }
   ~InteractiveShell() {
     if (program_) {
@@ -76,25 +68,21 @@ class InteractiveShell {
   InteractiveShell(const InteractiveShell&) = delete;
   InteractiveShell& operator=(const InteractiveShell&) = delete;
 
-  void Type(std::string_view bytes) {
-    ASSERT_EQ(support::WriteAll(terminal_.master(), bytes, support::After(5s), {&output_}),
-              support::IoResult::kDone);
-  }
-  std::size_t Mark() const { return output_.bytes.size(); }
-  std::string Since(std::size_t mark) const { return output_.bytes.substr(mark); }
+  void Type(std::string_view bytes) { ASSERT_TRUE(pty_.Write(bytes)); }
+  std::size_t Mark() const { return pty_.output().size(); }
+  std::string Since(std::size_t mark) const { return pty_.output().substr(mark); }
   bool ReadUntil(std::size_t mark, const std::function<bool(std::string_view)>& done,
                  support::Clock::duration wait) {
-    return support::ReadUntil(
-               output_,
-               [&](const std::string& all) { return done(std::string_view(all).substr(mark)); },
-               support::After(wait)) == support::IoResult::kDone;
+    return pty_.ReadUntil(
+        [&](const std::string& all) { return done(std::string_view(all).substr(mark)); },
+        support::After(wait));
   }
   bool ReadUntilContains(std::size_t mark, std::string_view text, support::Clock::duration wait) {
     return ReadUntil(
         mark, [&](std::string_view since) { return since.find(text) != std::string_view::npos; },
         wait);
   }
-  termios Settings() const { return terminal_.Settings(); }
+  termios Settings() { return pty_.terminal().Settings(); }
 
   // Starts the program as the shell's foreground job and reads its first
   // frame; its pid, or nothing.
@@ -123,9 +111,7 @@ class InteractiveShell {
   void Forget() { program_.reset(); }
 
  private:
-  support::PseudoTerminal terminal_;
-  support::Subprocess shell_;
-  support::Received output_;
+  support::PtyProgram pty_;
   std::optional<pid_t> program_;
 };
 

@@ -49,8 +49,9 @@ Options:
 Environment:
 )"
 #ifndef _WIN32
-    R"(  ESCDELAY      milliseconds a lone Esc waits for the rest of a key sequence
-                (default 50)
+    R"(  ESCDELAY      milliseconds a lone Esc waits for the rest of a key sequence:
+                0 to 60000 (a number beyond a bound means that bound),
+                default 50
 )"
 #endif
     R"(  NO_COLOR      when set and not empty, cells are shown in the )" ZL_SCREEN R"('s own
@@ -99,9 +100,9 @@ Plain output:
 Exit status:
   0  after menu choice 3, or at the end of input
   1  after a run-time error, which stays on the screen (standard error gets
-     nothing), or when the program refuses to start )"
+     nothing), or when the program refuses to start)"
 #ifdef _WIN32
-    R"((a console without
+    R"( (a console without
      virtual-terminal sequences: Windows 10 1809 or later is needed) or
      cannot write its output, with one line on standard error saying why
   2  for a usage error
@@ -109,10 +110,13 @@ Exit status:
   program as Windows ends a console program, after the console is put back.
 )";
 #else
-    R"(or cannot write its
-     output, with one line on standard error saying why
+    R"(, cannot read its input
+     or cannot write its output, with one line on standard error saying why
   2  for a usage error
-  When a signal ends the program, the status is that signal's usual one.
+  When a signal ends the program, the status is that signal's usual one,
+  after the terminal is put back and left on a fresh line (unless it hung
+  up). Plain output into a pipe whose reader has gone ends it quietly, as
+  SIGPIPE ends a filter (status 1 when the keys come from a terminal).
 )";
 #endif
 #undef ZL_SCREEN

@@ -7,9 +7,6 @@
 namespace zl {
 
 Key HostDevice::WaitForKey(const TextScreen& screen) {
-  if (lineStarts_) {
-    display_.LineStarts(screen);
-  }
   while (next_ == queued_.size()) {
     queued_.clear();
     next_ = 0;
@@ -18,9 +15,7 @@ Key HostDevice::WaitForKey(const TextScreen& screen) {
       HandleSignals();
     }
   }
-  const Key key = queued_[next_++];
-  lineStarts_ = key == Key::Character(kEnterCode);
-  return key;
+  return queued_[next_++];
 }
 
 void HostDevice::HandleSignals() {

@@ -20,6 +20,7 @@ class HostDevice final : public ConsoleDevice {
   // Throws InputClosed at the end of input, Terminated for a signal that
   // ends the program.
   Key WaitForKey(const TextScreen& screen) override;
+  void LineStarts(const TextScreen& screen) override { display_.LineStarts(screen); }
 
  private:
   // Does what the signals that came ask for: end, stop, take the terminal
@@ -31,7 +32,6 @@ class HostDevice final : public ConsoleDevice {
   TerminalUndoList& undoList_;
   std::vector<Key> queued_;
   std::size_t next_ = 0;  // the first key of `queued_` not yet taken
-  bool lineStarts_ = true;
 };
 
 }  // namespace zl

@@ -76,6 +76,7 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
     Show(screen);
   }
   if (lineStarts_) {
+    lineStarts_ = false;
     AnnounceNewRows(screen);
     page_.LineStarts();
   }
@@ -84,11 +85,11 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
   }
   const Key key = keys_.front();
   keys_.pop_front();
-  lineStarts_ = key == Key::Character(kEnterCode);
-  if (lineStarts_) {
-    beforeLine_ = WindowRows(screen);
-  }
   return key;
+}
+
+void WebDevice::LineEnds(const TextScreen& screen) {
+  beforeLine_ = WindowRows(screen);
 }
 
 }  // namespace zl

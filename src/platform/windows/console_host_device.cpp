@@ -3,9 +3,6 @@
 namespace zl {
 
 Key ConsoleHostDevice::WaitForKey(const TextScreen& screen) {
-  if (lineStarts_) {
-    display_.LineStarts(screen);
-  }
   while (next_ == queued_.size()) {
     queued_.clear();
     next_ = 0;
@@ -14,9 +11,7 @@ Key ConsoleHostDevice::WaitForKey(const TextScreen& screen) {
       display_.Resize();
     }
   }
-  const Key key = queued_[next_++];
-  lineStarts_ = key == Key::Character(kEnterCode);
-  return key;
+  return queued_[next_++];
 }
 
 }  // namespace zl

@@ -19,13 +19,13 @@ class ConsoleHostDevice final : public ConsoleDevice {
 
   // Throws InputClosed at the end of input.
   Key WaitForKey(const TextScreen& screen) override;
+  void LineStarts(const TextScreen& screen) override { display_.LineStarts(screen); }
 
  private:
   ConsoleKeyboard& keyboard_;
   Display& display_;
   std::vector<Key> queued_;
   std::size_t next_ = 0;  // the first key of `queued_` not yet taken
-  bool lineStarts_ = true;
 };
 
 }  // namespace zl

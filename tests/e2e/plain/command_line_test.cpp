@@ -1,28 +1,29 @@
-// The real program's answers to --help, --version and a bad command line:
-// status, standard output and standard error.
+// The real program's answers to --help, --version, a bad command line and
+// standard streams it cannot use: status, standard output and standard
+// error.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/run.hpp"
 #include "support/subprocess.hpp"
 
 namespace zl::test {
 namespace {
 
-struct ProcessResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 // Sets up the program's standard descriptors as the shell would for these
-// redirections (words apart by blanks; "<&-", ">&-", "2>&-", ">/dev/null").
+// redirections (words apart by blanks; "<&-", ">&-", "2>&-", "<path",
+// ">path").
 void Redirect(std::string_view redirections, support::Subprocess::Options& options) {
   std::istringstream words{std::string(redirections)};
   for (std::string word; words >> word;) {
@@ -32,8 +33,10 @@ void Redirect(std::string_view redirections, support::Subprocess::Options& optio
       options.output = support::Stream::Closed();
     } else if (word == "2>&-") {
       options.errors = support::Stream::Closed();
-    } else if (word == ">/dev/null") {
-      options.output = support::Stream::File("/dev/null");
+    } else if (word.size() > 1 && word[0] == '<') {
+      options.input = support::Stream::File(word.substr(1));
+    } else if (word.size() > 1 && word[0] == '>') {
+      options.output = support::Stream::File(word.substr(1));
     } else {
       ADD_FAILURE() << "no such redirection here: " << word;
     }
@@ -42,8 +45,8 @@ void Redirect(std::string_view redirections, support::Subprocess::Options& optio
 
 // Runs the program with `arguments`, input from /dev/null, then
 // `redirections` applied.
-ProcessResult RunBinary(const std::vector<std::string>& arguments,
-                        std::string_view redirections = "") {
+support::Finished RunBinary(const std::vector<std::string>& arguments,
+                            std::string_view redirections = "") {
   support::Subprocess::Options options{.argv = {ZORBIS_LAB_BINARY},
                                        .environment = {{"LC_ALL", "C.UTF-8"}},
                                        .input = support::Stream::File("/dev/null"),
@@ -51,14 +54,9 @@ ProcessResult RunBinary(const std::vector<std::string>& arguments,
                                        .errors = support::Stream::Pipe()};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   Redirect(redirections, options);
-  support::Subprocess program(options);
-  // Only a guard against a program that hangs.
-  const support::Deadline deadline = support::After(std::chrono::seconds(10));
-  EXPECT_EQ(support::ReadToEnd({&program.output(), &program.errors()}, deadline),
-            support::IoResult::kDone);
-  const std::optional<support::ExitStatus> exit = program.Reap(deadline);
-  EXPECT_TRUE(exit) << "the program did not end";
-  return {(exit ? *exit : program.Kill()).Code(), program.output().bytes, program.errors().bytes};
+  support::Finished finished = support::Run(options);
+  EXPECT_FALSE(finished.stuck) << "the program did not end";
+  return finished;
 }
 
 struct CommandCase {
@@ -103,8 +101,8 @@ std::string CommandLine(const std::vector<std::string>& arguments) {
 
 // The help is plain ASCII, so that it reads the same in every locale.
 TEST(CommandLineOptionsTest, HelpIsAscii) {
-  const ProcessResult result = RunBinary({"--help"});
-  for (const char c : result.out) {
+  const support::Finished result = RunBinary({"--help"});
+  for (const char c : result.output) {
     ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int{c};
   }
 }
@@ -112,22 +110,22 @@ TEST(CommandLineOptionsTest, HelpIsAscii) {
 TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {
   for (const CommandCase& c : kCommandCases) {
     SCOPED_TRACE(CommandLine(c.arguments));
-    const ProcessResult result = RunBinary(c.arguments);
+    const support::Finished result = RunBinary(c.arguments);
     EXPECT_EQ(result.status, c.status);
     if (c.outIs != nullptr) {
-      EXPECT_EQ(result.out, c.outIs);
+      EXPECT_EQ(result.output, c.outIs);
     }
     for (const char* text : c.outHolds) {
-      EXPECT_NE(result.out.find(text), std::string::npos) << text << "\nin:\n" << result.out;
+      EXPECT_NE(result.output.find(text), std::string::npos) << text << "\nin:\n" << result.output;
     }
     if (c.errEndsWith == nullptr) {
-      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.errors, "");
       continue;
     }
-    EXPECT_EQ(result.out, "") << "a usage error writes nothing to standard output";
-    EXPECT_TRUE(result.err.starts_with("zorbis-lab: ")) << result.err;
-    EXPECT_TRUE(result.err.ends_with(c.errEndsWith)) << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    EXPECT_EQ(result.output, "") << "a usage error writes nothing to standard output";
+    EXPECT_TRUE(result.errors.starts_with("zorbis-lab: ")) << result.errors;
+    EXPECT_TRUE(result.errors.ends_with(c.errEndsWith)) << result.errors;
+    EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << "one line: " << result.errors;
   }
 }
 
@@ -156,15 +154,63 @@ const ClosedCase kClosedCases[] = {
 TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
   for (const ClosedCase& c : kClosedCases) {
     SCOPED_TRACE(CommandLine(c.arguments) + " " + c.redirections);
-    const ProcessResult result = RunBinary(c.arguments, c.redirections);
+    const support::Finished result = RunBinary(c.arguments, c.redirections);
     EXPECT_EQ(result.status, c.status);
     if (c.outHolds == nullptr) {
-      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.output, "");
     } else {
-      EXPECT_NE(result.out.find(c.outHolds), std::string::npos) << result.out;
+      EXPECT_NE(result.output.find(c.outHolds), std::string::npos) << result.output;
     }
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.errors, c.err);
   }
+}
+
+// Standard streams that fail once the program runs: a message that names
+// the stream, and status 1; a pipe whose reader has gone ends the program as
+// it ends a filter, quietly, of SIGPIPE.
+struct FailingStreamCase {
+  const char* name;
+  const char* redirections;  // the program's input is the recorded keys unless given
+  int status;
+  const char* err;
+};
+
+const FailingStreamCase kFailingStreamCases[] = {
+    {"FullDisk", ">/dev/full", 1,
+     "zorbis-lab: writing to standard output: No space left on device\n"},
+    {"InputADirectory", "</ >/dev/null", 1, "zorbis-lab: reading standard input: Is a directory\n"},
+};
+
+TEST(CommandLineOptionsTest, StandardStreamsThatFailSayWhich) {
+  for (const FailingStreamCase& c : kFailingStreamCases) {
+    SCOPED_TRACE(c.name);
+    const support::Finished result = RunBinary({"--ticks", "0"}, c.redirections);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.errors, c.err);
+  }
+}
+
+TEST(CommandLineOptionsTest, APipeWhoseReaderHasGoneEndsItQuietlyAsAFilter) {
+  // A write end whose every reader has closed: opened through a fifo held
+  // open for reading meanwhile, which the shell then closes.
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("zl-pipe-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  const std::string fifo = (directory / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const support::Finished result =
+      support::Run({.argv = {"/bin/sh", "-c",
+                             "exec 3<>\"$1\" 4>\"$1\" 3<&-; "
+                             "\"$0\" --ticks 0 </dev/null >&4; echo \"status $?\"",
+                             ZORBIS_LAB_BINARY, fifo},
+                    .environment = {{"LC_ALL", "C.UTF-8"}},
+                    .input = support::Stream::File("/dev/null"),
+                    .output = support::Stream::Pipe(),
+                    .errors = support::Stream::Pipe()});
+  std::filesystem::remove_all(directory);
+  EXPECT_FALSE(result.stuck);
+  EXPECT_EQ(result.output, "status " + std::to_string(128 + SIGPIPE) + "\n");
+  EXPECT_EQ(result.errors, "");
 }
 
 }  // namespace

@@ -5,18 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include "e2e/pty/pty_session.hpp"
+#include "e2e/pty/program_on_pty.hpp"
+#include "support/run.hpp"
 
 namespace zl::test {
 namespace {
 
 constexpr const char* kLatin1 = "en_US.ISO-8859-1";
 constexpr const char* kKoi8r = "ru_RU.KOI8-R";
+constexpr const char* kCp1252 = "en_US.CP1252";
 
 // Locales of 8-bit sets are seldom installed: the suite compiles its own
 // with localedef, into a directory the program finds through LOCPATH.
@@ -27,12 +28,14 @@ class CharacterSetTest : public testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
     for (const auto& [source, set, name] :
-         {std::tuple{"en_US", "ISO-8859-1", kLatin1}, std::tuple{"ru_RU", "KOI8-R", kKoi8r}}) {
-      const std::string command = std::string("localedef -c -i ") + source + " -f " + set + " '" +
-                                  (directory_ / name).string() + "' >/dev/null 2>&1";
-      std::system(command.c_str());
+         {std::tuple{"en_US", "ISO-8859-1", kLatin1}, std::tuple{"ru_RU", "KOI8-R", kKoi8r},
+          std::tuple{"en_US", "CP1252", kCp1252}}) {
+      // -c: a locale with warnings is still written, and still fine here.
+      const support::Finished localedef =
+          support::Run({"localedef", "-c", "-i", source, "-f", set, (directory_ / name).string()});
       ASSERT_TRUE(std::filesystem::exists(directory_ / name / "LC_CTYPE"))
-          << "localedef (libc-bin, with the locales package's sources) could not make " << name;
+          << "localedef (libc-bin, with the locales package's sources) could not make " << name
+          << ": " << localedef.errors;
     }
   }
   static void TearDownTestSuite() {
@@ -67,9 +70,10 @@ TEST_F(CharacterSetTest, AKeyIsReadAndEchoedInTheLocalesSet) {
            Echo{kKoi8r, "\xc1", " "},  // а, which has no glyph
        }) {
     SCOPED_TRACE(echo.locale + " typed " + testing::PrintToString(echo.typed));
-    PtySession session(InLocale(echo.locale));
-    ASSERT_TRUE(ReadBannerFrame(session));
-    EXPECT_EQ(EchoOf(session, echo.typed), echo.shown);
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, InLocale(echo.locale));
+    ASSERT_TRUE(ReadBannerFrame(pty));
+    EXPECT_EQ(EchoOf(pty, echo.typed), echo.shown);
   }
 }
 
@@ -91,19 +95,38 @@ TEST_F(CharacterSetTest, NoByteFrom0x80To0x9FReachesAnEightBitTerminal) {
   }
   for (const std::string locale : {"C", kLatin1, kKoi8r}) {
     SCOPED_TRACE(locale);
-    PtySession session(InLocale(locale));
-    ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
-    const auto status = TypeAtTheTitleScreensAndQuit(
-        session, {everyByte.substr(0, 200), everyByte.substr(200), everyGlyph});
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    const std::string& output = session.output();
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, InLocale(locale));
+    ASSERT_TRUE(pty.ReadUntilContains(kBannerPrompt));
+    const auto exit = TypeAtTheTitleScreensAndQuit(
+        pty, {everyByte.substr(0, 200), everyByte.substr(200), everyGlyph});
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->ExitedWith(0));
+    const std::string& output = pty.output();
     for (std::size_t i = 0; i < output.size(); ++i) {
       const auto byte = static_cast<unsigned char>(output[i]);
       ASSERT_FALSE(byte >= 0x80 && byte <= 0x9F) << "byte " << int{byte} << " at " << i;
       // ASCII has nothing above 0x7F at all.
       ASSERT_FALSE(locale == "C" && byte >= 0x80) << "byte " << int{byte} << " at " << i;
     }
+  }
+}
+
+// Messages too: a bad argument's bytes from 0x80 to 0x9F come quoted, also
+// where the set prints them (KOI8-R's ⌠, CP1252's ›).
+TEST_F(CharacterSetTest, AUsageErrorQuotesEveryByteFrom0x80To0x9F) {
+  for (const std::string locale : {"C", kLatin1, kKoi8r, kCp1252}) {
+    SCOPED_TRACE(locale);
+    Launch launch = InLocale(locale);
+    launch.arguments = {
+        "--\x9b"
+        "31m\x80\x9f"};
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, launch);
+    const auto exit = pty.WaitForExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->ExitedWith(2));
+    EXPECT_NE(pty.output().find("'--\\23331m\\200\\237'"), std::string::npos) << pty.output();
   }
 }
 

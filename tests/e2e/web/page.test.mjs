@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  launchBrowser, repository, screenRows, serveSite, waitForLineWaits, waitForStatus, windowText,
+  can, launchBrowser, phoneViewport, putOnClipboard, repository, screenRows, serveSite, waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 import { titleScreenshot, litFraction } from "./screenshot.mjs";
 
@@ -16,6 +16,10 @@ const menuRows = [
   "Input 1 to open a port to Zorbi, Input 2 to open a port to A & B, or",
   "input 3 to close the connection to Zorbi's Lab.",
 ];
+
+// A test that needs what only some engines' drivers can do is registered
+// only there (never as a skipped test); the engines that have it cover it.
+const itWhere = (possible) => (possible ? it : () => {});
 
 let server;
 let browser;
@@ -43,17 +47,10 @@ async function start(query, options) {
   return opened;
 }
 
-// A key as a keyboard sends it. Characters that the US layout playwright
-// knows has not (é, €) come as they would from another layout.
-async function press(page, key) {
-  if ([...key].length === 1 && key > "\u007f") {
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key, unmodifiedText: key });
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
-    await cdp.detach();
-  } else {
-    await page.keyboard.press(key);
-  }
+// A key as a keyboard sends it. Characters that a US layout has not (é, €)
+// come as they would from another layout: the key is the character.
+function press(page, key) {
+  return page.keyboard.press(key);
 }
 
 // Types a line as key events, one a character, and Enter.
@@ -108,7 +105,9 @@ describe("the recorded session", () => {
     await context.close();
   });
 
-  it("replays the same from the local time of day that gives the same tick count", async () => {
+  // Needs a fixed clock before the page's scripts run, which WebDriver classic
+  // (WebKit) cannot set; Chromium and Firefox cover it.
+  itWhere(can.runBeforePage)("replays the same from the local time of day that gives the same tick count", async () => {
     // 00:43:08.660 falls in tick 47130 (ticks of 65536/1193180 s since midnight).
     const { context, page } = await open("", { timezoneId: "America/New_York" });
     await page.clock.setFixedTime(new Date("2026-06-01T00:43:08.660-04:00"));
@@ -165,13 +164,10 @@ describe("the keys", () => {
 });
 
 describe("paste", () => {
+  // Through the system's clipboard and the browser's own paste command.
   async function paste(page, text) {
-    await page.evaluate((pasted) => {
-      const data = new DataTransfer();
-      data.setData("text/plain", pasted);
-      document.querySelector("#keys").dispatchEvent(
-        new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-    }, text);
+    await putOnClipboard(page, text);
+    await page.keyboard.press("Control+Shift+KeyV");
   }
 
   it("a line end is a blank and ends nothing", async () => {
@@ -194,14 +190,10 @@ describe("paste", () => {
 
   it("the real clipboard, pasted with Ctrl-Shift-V", async () => {
     const { context, page } = await start();
-    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
     await waitForLineWaits(page, 1);
-    await page.evaluate(() => navigator.clipboard.writeText("Zorbi ♥\n"));
-    // Ctrl-Shift-V as the browser's own paste command.
-    const cdp = await context.newCDPSession(page);
-    const v = { key: "V", code: "KeyV", windowsVirtualKeyCode: 86, modifiers: 2 | 8 };
-    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", commands: ["paste"], ...v });
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...v });
+    await putOnClipboard(page, "Zorbi ♥\n");
+    // Ctrl-Shift-V, which the page leaves to the browser's own paste command.
+    await page.keyboard.press("Control+Shift+KeyV");
     await page.keyboard.press("!");
     await rowBecomes(page, 23, "? Zorbi ♥ !");
     await context.close();
@@ -237,7 +229,7 @@ describe("the screen", () => {
   });
 
   it("starts in 40 columns on a narrow viewport", async () => {
-    const { context, page } = await start(undefined, { viewport: { width: 390, height: 844 } });
+    const { context, page } = await start(undefined, { viewport: phoneViewport, hasTouch: can.touch });
     await waitForLineWaits(page, 1);
     const rows = await screenRows(page);
     assert.deepEqual(rows.map((text) => [...text].length), Array(25).fill(40));
@@ -279,8 +271,11 @@ describe("the screen", () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
     await page.click("#status");
     assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
-    await page.dblclick("#screen > div:nth-child(2)", { position: { x: 440, y: 8 } });
-    assert.equal(await page.evaluate(() => getSelection().toString().trim()), "Zorbi's");
+    // A word that every engine's rule takes whole (Firefox stops a word at an
+    // apostrophe): "Lab", columns 39 to 41 of the second row.
+    const cell = await page.$eval("#screen > div:nth-child(2)", (row) => row.getBoundingClientRect().width / 80);
+    await page.dblclick("#screen > div:nth-child(2)", { position: { x: 40.5 * cell, y: 8 } });
+    assert.equal(await page.evaluate(() => getSelection().toString().trim()), "Lab");
     await context.close();
   });
 

@@ -73,17 +73,14 @@ TEST(RunProgram, TheEndOfInputEndsTheRunWhereverItWaits) {
 // writes to the screen.
 TEST(RunProgram, LetsEveryOtherExceptionOfTheDevicePass) {
   struct Stopped {};
-  class StoppingDevice final : public ConsoleDevice {
-   public:
-    Key WaitForKey(const TextScreen& screen) override {
-      shown = WindowText(screen);
-      throw Stopped{};
-    }
-    std::string shown;
-  } device;
+  std::string shown;
+  MemoryDevice device([&shown](const TextScreen& screen, bool /*lineStarts*/) {
+    shown = WindowText(screen);
+    throw Stopped{};
+  });
   TextScreen screen;
   EXPECT_THROW(RunProgram(screen, device, 0), Stopped);
-  EXPECT_EQ(WindowText(screen), device.shown);
+  EXPECT_EQ(WindowText(screen), shown);
 }
 
 // The generator is seeded from the ticks at the start of every run, so a

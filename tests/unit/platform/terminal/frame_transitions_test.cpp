@@ -5,17 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/cp437.hpp"
 #include "platform/terminal/frame_renderer.hpp"
 #include "platform/terminal/terminal_traits.hpp"
+#include "support/terminal_description.hpp"
 #include "support/terminal_emulator.hpp"
 #include "unit/platform/terminal/random_output.hpp"
 
@@ -29,46 +28,10 @@ using support::TerminalProfile;
 // Every row of the traits table.
 const std::vector<std::string> kTerms(KnownTermNames().begin(), KnownTermNames().end());
 
-// A terminal description as infocmp prints it: boolean names, and string
-// capabilities as written there, padding left out.
-struct Description {
-  std::set<std::string> flags;
-  std::map<std::string, std::string> strings;
-
-  bool Has(const std::string& name, const std::string& value) const {
-    const auto found = strings.find(name);
-    return found != strings.end() && found->second == value;
-  }
-};
+using Description = support::TerminalDescription;
 
 Description Describe(const std::string& term) {
-  Description description;
-  FILE* pipe = ::popen(("infocmp -1 " + term + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) {
-    return description;
-  }
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string text(line);
-    if (text.empty() || text[0] != '\t') {
-      continue;
-    }
-    text = text.substr(1, text.find_last_of(',') - 1);
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos) {
-      if (text.find('#') == std::string::npos) {
-        description.flags.insert(text);
-      }
-      continue;
-    }
-    std::string value = text.substr(equals + 1);
-    if (const std::size_t padding = value.find("$<"); padding != std::string::npos) {
-      value.erase(padding, value.find('>', padding) - padding + 1);
-    }
-    description.strings[text.substr(0, equals)] = value;
-  }
-  ::pclose(pipe);
-  return description;
+  return support::ReadTerminalDescription(term);
 }
 
 // Each description read once.

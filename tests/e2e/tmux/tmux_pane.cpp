@@ -1,4 +1,4 @@
-#include "e2e/tmux/tmux_session.hpp"
+#include "e2e/tmux/tmux_pane.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 
+#include "support/files.hpp"
 #include "support/io.hpp"
 #include "support/subprocess.hpp"
 #include "support/utf8.hpp"
@@ -97,47 +98,29 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// A file the pane's shell writes, or one of /proc, which may not be there
+// (yet, or any more): empty then.
+std::string ReadOrEmpty(const std::filesystem::path& path) {
+  return support::ReadFileIfThere(path).value_or("");
 }
-
-struct ProcessResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Only a guard against a tmux command that hangs, so that the test fails
-// instead of waiting for ever.
-constexpr std::chrono::seconds kCommandStuck{30};
 
 // Runs argv[0] from PATH with these arguments, no shell in between, and
 // collects what it writes.
-ProcessResult Run(const std::vector<std::string>& argv) {
+support::Finished Run(const std::vector<std::string>& argv) {
   // A test run from inside tmux must not make these tmux commands think they
   // are nested in the developer's session. Panes show UTF-8, whatever the
   // locale the tests were started in.
-  support::Subprocess command(
+  support::Finished finished = support::Run(
       {.argv = argv,
        .environment = {{"TMUX", std::nullopt}, {"TMUX_PANE", std::nullopt}, {"LC_ALL", "C.UTF-8"}},
        .input = support::Stream::File("/dev/null"),
        .output = support::Stream::Pipe(),
        .errors = support::Stream::Pipe()});
-  const support::Deadline deadline = support::After(kCommandStuck);
-  ProcessResult result;
-  if (support::ReadToEnd({&command.output(), &command.errors()}, deadline) !=
-      support::IoResult::kDone) {
-    result.err =
-        argv.front() + " did not end within " + std::to_string(kCommandStuck.count()) + " s\n";
+  if (finished.stuck) {
+    finished.errors = argv.front() + " did not end within " +
+                      std::to_string(support::kStuck.count()) + " s\n" + finished.errors;
   }
-  const std::optional<support::ExitStatus> exit = command.Reap(deadline);
-  result.exitCode = (exit ? *exit : command.Kill()).Code();
-  result.out = command.output().bytes;
-  result.err += command.errors().bytes;
-  return result;
+  return finished;
 }
 
 // Applies one SGR sequence's parameters to the colours.
@@ -233,11 +216,11 @@ std::string ExpectedScreen::Describe() const {
   return out.str();
 }
 
-bool TmuxSession::TmuxAvailable() {
-  return Run({"tmux", "-V"}).exitCode == 0;
+bool TmuxPane::TmuxAvailable() {
+  return Run({"tmux", "-V"}).status == 0;
 }
 
-TmuxSession::TmuxSession(const std::string& program, PaneSize size, const Launch& launch) {
+TmuxPane::TmuxPane(const std::string& program, PaneSize size, const Launch& launch) {
   static std::atomic<unsigned> sessions{0};
   std::string pattern = (std::filesystem::temp_directory_path() / "zl-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
@@ -281,13 +264,13 @@ TmuxSession::TmuxSession(const std::string& program, PaneSize size, const Launch
   }
 }
 
-void TmuxSession::Shutdown() noexcept {
+void TmuxPane::Shutdown() noexcept {
   std::error_code ignored;
   // The pane's shell ignores the hang-up that killing the server sends, so it
   // would wait on its fifo for ever. Its command line names this session's
   // directory, which tells it from a process that took its pid after it ended.
   if (shellPid_ > 1 &&
-      ReadFile("/proc/" + std::to_string(shellPid_) + "/cmdline").find(directory_.string()) !=
+      ReadOrEmpty("/proc/" + std::to_string(shellPid_) + "/cmdline").find(directory_.string()) !=
           std::string::npos) {
     ::kill(shellPid_, SIGKILL);
   }
@@ -303,48 +286,47 @@ void TmuxSession::Shutdown() noexcept {
   std::filesystem::remove_all(directory_, ignored);
 }
 
-TmuxSession::~TmuxSession() {
+TmuxPane::~TmuxPane() {
   Shutdown();
 }
 
-TmuxSession::Result TmuxSession::Tmux(std::vector<std::string> arguments) const {
+support::Finished TmuxPane::Tmux(std::vector<std::string> arguments) const {
   std::vector<std::string> argv{"tmux",  "-u", "-L",
                                 socket_, "-f", (directory_ / "tmux.conf").string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const ProcessResult run = Run(argv);
-  return {run.exitCode, run.out, run.err};
+  return Run(argv);
 }
 
-TmuxSession::Result TmuxSession::TmuxOrThrow(std::vector<std::string> arguments) const {
+support::Finished TmuxPane::TmuxOrThrow(std::vector<std::string> arguments) const {
   std::string command = "tmux";
   for (const std::string& argument : arguments) {
     command += ' ' + argument;
   }
-  Result result = Tmux(std::move(arguments));
-  if (result.exitCode != 0) {
-    throw std::runtime_error(command + " failed (" + std::to_string(result.exitCode) +
-                             "): " + result.err);
+  support::Finished result = Tmux(std::move(arguments));
+  if (result.status != 0) {
+    throw std::runtime_error(command + " failed (" + std::to_string(result.status) +
+                             "): " + result.errors);
   }
   return result;
 }
 
-std::string TmuxSession::Display(std::string_view format) const {
+std::string TmuxPane::Display(std::string_view format) const {
   std::string out =
       TmuxOrThrow({"display-message", "-p", "-t", std::string(kSessionName), std::string(format)})
-          .out;
+          .output;
   while (!out.empty() && out.back() == '\n') {
     out.pop_back();
   }
   return out;
 }
 
-void TmuxSession::SendKeys(std::string_view text) const {
+void TmuxPane::SendKeys(std::string_view text) const {
   if (!text.empty()) {
     TmuxOrThrow({"send-keys", "-t", std::string(kSessionName), "-l", "--", std::string(text)});
   }
 }
 
-void TmuxSession::SendHex(std::string_view bytes) const {
+void TmuxPane::SendHex(std::string_view bytes) const {
   std::vector<std::string> arguments{"send-keys", "-t", std::string(kSessionName), "-H"};
   for (const char byte : bytes) {
     char hex[3];
@@ -356,11 +338,11 @@ void TmuxSession::SendHex(std::string_view bytes) const {
   }
 }
 
-void TmuxSession::Enter() const {
+void TmuxPane::Enter() const {
   SendHex("\r");
 }
 
-void TmuxSession::WriteToTerminal(std::string_view bytes) const {
+void TmuxPane::WriteToTerminal(std::string_view bytes) const {
   const std::string tty = Display("#{pane_tty}");
   const int fd = ::open(tty.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -373,15 +355,15 @@ void TmuxSession::WriteToTerminal(std::string_view bytes) const {
   }
 }
 
-void TmuxSession::KillPane() const {
+void TmuxPane::KillPane() const {
   TmuxOrThrow({"kill-pane", "-t", std::string(kSessionName)});
 }
 
-void TmuxSession::ResetPane() const {
+void TmuxPane::ResetPane() const {
   TmuxOrThrow({"send-keys", "-R", "-t", std::string(kSessionName)});
 }
 
-::testing::AssertionResult TmuxSession::Resize(PaneSize size, Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::Resize(PaneSize size, Clock::duration timeout) const {
   TmuxOrThrow({"resize-window", "-t", std::string(kSessionName), "-x", std::to_string(size.columns),
                "-y", std::to_string(size.rows)});
   const std::string wanted = std::to_string(size.columns) + "x" + std::to_string(size.rows);
@@ -398,13 +380,13 @@ void TmuxSession::ResetPane() const {
   }
 }
 
-Screen TmuxSession::Capture() const {
+Screen TmuxPane::Capture() const {
   // One tmux command line, so text and cursor are read from the same state.
   const std::string out = TmuxOrThrow({"capture-pane", "-p", "-t", std::string(kSessionName), ";",
                                        "display-message", "-p", "-t", std::string(kSessionName),
                                        "#{cursor_x} #{cursor_y} #{cursor_flag} #{pane_height} "
                                        "#{pane_dead} #{pane_dead_status}"})
-                              .out;
+                              .output;
   std::vector<std::string> lines = SplitLines(out);
   Screen screen;
   if (lines.empty()) {
@@ -433,9 +415,9 @@ Screen TmuxSession::Capture() const {
   return screen;
 }
 
-std::vector<std::vector<StyledCell>> TmuxSession::CaptureWithEscapes() const {
+std::vector<std::vector<StyledCell>> TmuxPane::CaptureWithEscapes() const {
   const std::string out =
-      TmuxOrThrow({"capture-pane", "-p", "-e", "-t", std::string(kSessionName)}).out;
+      TmuxOrThrow({"capture-pane", "-p", "-e", "-t", std::string(kSessionName)}).output;
   // tmux sends a colour only where it changes, also from one row to the next.
   std::vector<std::vector<StyledCell>> rows(1);
   int foreground = -1;
@@ -469,7 +451,7 @@ std::vector<std::vector<StyledCell>> TmuxSession::CaptureWithEscapes() const {
   return rows;
 }
 
-Position TmuxSession::CursorPosition() const {
+Position TmuxPane::CursorPosition() const {
   std::istringstream in(Display("#{cursor_x} #{cursor_y}"));
   int x = -1;
   int y = -1;
@@ -477,21 +459,13 @@ Position TmuxSession::CursorPosition() const {
   return {y + 1, x + 1};
 }
 
-bool TmuxSession::CursorVisible() const {
+bool TmuxPane::CursorVisible() const {
   return Display("#{cursor_flag}") == "1";
 }
 
-bool TmuxSession::PaneDead() const {
-  return Display("#{pane_dead}") == "1";
-}
-
-std::optional<int> TmuxSession::PaneDeadStatus() const {
-  return ParseInt(Display("#{pane_dead_status}"));
-}
-
-::testing::AssertionResult TmuxSession::WaitUntil(const std::function<bool(const Screen&)>& done,
-                                                  std::string_view awaited,
-                                                  Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitUntil(const std::function<bool(const Screen&)>& done,
+                                               std::string_view awaited,
+                                               Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   while (true) {
     const Screen screen = Capture();
@@ -507,14 +481,13 @@ std::optional<int> TmuxSession::PaneDeadStatus() const {
   }
 }
 
-::testing::AssertionResult TmuxSession::WaitFor(const ExpectedScreen& expected,
-                                                Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitFor(const ExpectedScreen& expected,
+                                             Clock::duration timeout) const {
   return WaitUntil([&expected](const Screen& screen) { return expected.Matches(screen); },
                    expected.Describe(), timeout);
 }
 
-::testing::AssertionResult TmuxSession::WaitForProgramPid(pid_t& pid,
-                                                          Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitForProgramPid(pid_t& pid, Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   const std::filesystem::path file = directory_ / "pid";
   while (!std::filesystem::exists(file)) {
@@ -523,15 +496,15 @@ std::optional<int> TmuxSession::PaneDeadStatus() const {
     }
     std::this_thread::sleep_for(kPollInterval);
   }
-  const std::optional<int> value = ParseInt(ReadFile(file));
+  const std::optional<int> value = ParseInt(ReadOrEmpty(file));
   if (!value || *value <= 1) {
-    return ::testing::AssertionFailure() << "unreadable pid '" << ReadFile(file) << "'";
+    return ::testing::AssertionFailure() << "unreadable pid '" << ReadOrEmpty(file) << "'";
   }
   pid = *value;
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TmuxSession::SendSignal(int signal, Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::SendSignal(int signal, Clock::duration timeout) const {
   pid_t pid = 0;
   if (auto started = WaitForProgramPid(pid, timeout); !started) {
     return started;
@@ -543,7 +516,7 @@ std::optional<int> TmuxSession::PaneDeadStatus() const {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TmuxSession::WaitForStop(Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitForStop(Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   while (!std::filesystem::exists(directory_ / "stopped")) {
     if (Clock::now() >= deadline) {
@@ -556,31 +529,31 @@ std::optional<int> TmuxSession::PaneDeadStatus() const {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TmuxSession::ContinueInForeground(Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::ContinueInForeground(Clock::duration timeout) const {
   std::error_code ignored;
   std::filesystem::remove(directory_ / "stopped", ignored);
   return Release("resume", timeout);
 }
 
-std::string TmuxSession::TerminalSettingsNow() const {
-  const ProcessResult stty = Run({"stty", "-g", "-F", Display("#{pane_tty}")});
-  if (stty.exitCode != 0) {
-    throw std::runtime_error("stty -g failed: " + stty.err);
+std::string TmuxPane::TerminalSettingsNow() const {
+  const support::Finished stty = Run({"stty", "-g", "-F", Display("#{pane_tty}")});
+  if (stty.status != 0) {
+    throw std::runtime_error("stty -g failed: " + stty.errors);
   }
-  return stty.out;
+  return stty.output;
 }
 
-void TmuxSession::SetTerminalSettings(std::string settings) const {
+void TmuxPane::SetTerminalSettings(std::string settings) const {
   while (!settings.empty() && settings.back() == '\n') {
     settings.pop_back();
   }
-  const ProcessResult stty = Run({"stty", "-F", Display("#{pane_tty}"), settings});
-  if (stty.exitCode != 0) {
-    throw std::runtime_error("stty " + settings + " failed: " + stty.err);
+  const support::Finished stty = Run({"stty", "-F", Display("#{pane_tty}"), settings});
+  if (stty.status != 0) {
+    throw std::runtime_error("stty " + settings + " failed: " + stty.errors);
   }
 }
 
-::testing::AssertionResult TmuxSession::WaitUntilProgramStopped(Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitUntilProgramStopped(Clock::duration timeout) const {
   pid_t pid = 0;
   if (auto started = WaitForProgramPid(pid, timeout); !started) {
     return started;
@@ -589,7 +562,7 @@ void TmuxSession::SetTerminalSettings(std::string settings) const {
   const std::filesystem::path stat = "/proc/" + std::to_string(pid) + "/stat";
   while (true) {
     // The state follows the command's name, which is in parentheses.
-    const std::string fields = ReadFile(stat);
+    const std::string fields = ReadOrEmpty(stat);
     const std::size_t name = fields.rfind(')');
     if (name != std::string::npos && fields.compare(name, 3, ") T") == 0) {
       return ::testing::AssertionSuccess();
@@ -603,7 +576,7 @@ void TmuxSession::SetTerminalSettings(std::string settings) const {
   }
 }
 
-::testing::AssertionResult TmuxSession::WaitForExit(int& status, Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitForExit(int& status, Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   const std::filesystem::path file = directory_ / "status";
   while (!std::filesystem::exists(file)) {
@@ -614,28 +587,27 @@ void TmuxSession::SetTerminalSettings(std::string settings) const {
     }
     std::this_thread::sleep_for(kPollInterval);
   }
-  const std::optional<int> value = ParseInt(ReadFile(file));
+  const std::optional<int> value = ParseInt(ReadOrEmpty(file));
   if (!value) {
-    return ::testing::AssertionFailure() << "unreadable exit status '" << ReadFile(file) << "'";
+    return ::testing::AssertionFailure() << "unreadable exit status '" << ReadOrEmpty(file) << "'";
   }
   status = *value;
   return ::testing::AssertionSuccess();
 }
 
-std::string TmuxSession::TerminalSettingsBefore() const {
-  return ReadFile(directory_ / "before");
+std::string TmuxPane::TerminalSettingsBefore() const {
+  return ReadOrEmpty(directory_ / "before");
 }
 
-std::string TmuxSession::TerminalSettingsAfter() const {
-  return ReadFile(directory_ / "after");
+std::string TmuxPane::TerminalSettingsAfter() const {
+  return ReadOrEmpty(directory_ / "after");
 }
 
-::testing::AssertionResult TmuxSession::ReleaseShell(Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::ReleaseShell(Clock::duration timeout) const {
   return Release("hold", timeout);
 }
 
-::testing::AssertionResult TmuxSession::Release(std::string_view name,
-                                                Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::Release(std::string_view name, Clock::duration timeout) const {
   // Without O_NONBLOCK the open would wait for ever if the shell never got to
   // its read; this way it fails with ENXIO until the shell is there.
   const Clock::time_point deadline = Clock::now() + timeout;
@@ -656,8 +628,7 @@ std::string TmuxSession::TerminalSettingsAfter() const {
   }
 }
 
-::testing::AssertionResult TmuxSession::WaitForPaneDeath(int& status,
-                                                         Clock::duration timeout) const {
+::testing::AssertionResult TmuxPane::WaitForPaneDeath(int& status, Clock::duration timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;
   std::optional<pid_t> server;
   while (true) {

@@ -1,13 +1,13 @@
-#include "model_session.hpp"
+#include "model_program.hpp"
 
 namespace zl::stress {
 
-ModelSession::ModelSession(int width, std::uint32_t ticks)
+ModelProgram::ModelProgram(int width, std::uint32_t ticks)
     : screen_(width), program_(screen_, device_, ticks) {
   thread_ = std::thread([this] { Run(); });
 }
 
-ModelSession::~ModelSession() {
+ModelProgram::~ModelProgram() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -16,7 +16,7 @@ ModelSession::~ModelSession() {
   thread_.join();
 }
 
-void ModelSession::Run() {
+void ModelProgram::Run() {
   // Input closes only when the destructor stops the model.
   const zl::Outcome outcome = program_.Run();
   const int status = outcome.ending == zl::Outcome::Ending::kRuntimeError ? 1 : 0;
@@ -28,22 +28,21 @@ void ModelSession::Run() {
   changed_.notify_all();
 }
 
-zl::Key ModelSession::Device::WaitForKey(const zl::TextScreen& /*screen*/) {
-  std::unique_lock lock(owner_.mutex_);
-  owner_.waiting_ = true;
-  owner_.changed_.notify_all();
-  owner_.changed_.wait(lock, [this] { return !owner_.queue_.empty() || owner_.stopping_; });
-  owner_.waiting_ = false;
-  if (owner_.queue_.empty()) {
-    throw zl::InputClosed{};
+void ModelProgram::Wait() {
+  std::unique_lock lock(mutex_);
+  waiting_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+  waiting_ = false;
+  if (queue_.empty()) {
+    return;  // no key for the device: input is closed
   }
-  const zl::Key key = owner_.queue_.front();
-  owner_.queue_.pop_front();
-  ++owner_.keysTaken_;
-  return key;
+  device_.Press(queue_.front());
+  queue_.pop_front();
+  ++keysTaken_;
 }
 
-void ModelSession::Push(std::span<const zl::Key> keys) {
+void ModelProgram::Push(std::span<const zl::Key> keys) {
   if (keys.empty()) {
     return;
   }
@@ -54,7 +53,7 @@ void ModelSession::Push(std::span<const zl::Key> keys) {
   changed_.notify_all();
 }
 
-void ModelSession::Settle() {
+void ModelProgram::Settle() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return ended_ || (waiting_ && queue_.empty()); });
 }

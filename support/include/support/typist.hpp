@@ -12,7 +12,7 @@
 
 #include "console/text_screen.hpp"
 
-namespace zl::stress {
+namespace zl::support {
 
 enum class Where : std::uint8_t {
   kPause,               // any typed line goes on
@@ -62,4 +62,4 @@ class Typist {
 // Appends the UTF-8 form of `codePoint`, without any validity check.
 void AppendUtf8(char32_t codePoint, std::string& out);
 
-}  // namespace zl::stress
+}  // namespace zl::support

@@ -10,15 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_device.hpp"
 #include "console/key.hpp"
 #include "console/text_screen.hpp"
-#include "platform/terminal/frame_renderer.hpp"
 
 namespace zl::bench {
-
-// The terminal type the benchmarks' pty gives the program (pty_child.cpp).
-inline constexpr std::string_view kPtyTerm = "xterm";
 
 // The tick count of the recorded session in tests/e2e/plain/golden.
 inline constexpr std::uint32_t kGoldenTicks = 47130;
@@ -27,23 +22,6 @@ inline constexpr std::uint32_t kGoldenTicks = 47130;
 // (`newlineIsEnter`) or typed on a terminal. What is still open at the end
 // is finished as at the end of input.
 std::vector<Key> DecodeKeys(std::string_view bytes, bool newlineIsEnter);
-
-// A keyboard that types a list of keys and shows each wait to a subclass.
-// When the keys run out, input is closed.
-class ScriptedDevice : public ConsoleDevice {
- public:
-  explicit ScriptedDevice(std::vector<Key> keys) : keys_(std::move(keys)) {}
-  Key WaitForKey(const TextScreen& screen) final;
-
- protected:
-  // The program is about to wait; `lineStarts` for the first key of a line.
-  virtual void Waiting(const TextScreen& screen, bool lineStarts) = 0;
-
- private:
-  std::vector<Key> keys_;
-  std::size_t next_ = 0;
-  bool lineStarts_ = true;
-};
 
 // What the program sends to an 80x25 terminal in colour, frame by frame,
 // when `typed` (terminal bytes) is typed one key at a time with `ticks`:

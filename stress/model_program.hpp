@@ -12,26 +12,26 @@
 #include <span>
 #include <thread>
 
-#include "console/console_device.hpp"
 #include "console/input_buffer.hpp"
 #include "console/key.hpp"
 #include "console/text_screen.hpp"
+#include "platform/memory/memory_device.hpp"
 #include "program/program.hpp"
 
 namespace zl::stress {
 
-class ModelSession {
+class ModelProgram {
  public:
   // `width` 80 or 40, as the program picks it from the terminal at start;
   // `ticks` as given to the program with --ticks.
-  ModelSession(int width, std::uint32_t ticks);
-  ~ModelSession();
-  ModelSession(const ModelSession&) = delete;
-  ModelSession& operator=(const ModelSession&) = delete;
+  ModelProgram(int width, std::uint32_t ticks);
+  ~ModelProgram();
+  ModelProgram(const ModelProgram&) = delete;
+  ModelProgram& operator=(const ModelProgram&) = delete;
 
   void Push(std::span<const zl::Key> keys);
   // Blocks until every pushed key is taken and the model waits for the next,
-  // or until the session has ended.
+  // or until the program has ended.
   void Settle();
 
   // Only while settled: the model is blocked then, waiting for a key.
@@ -42,19 +42,13 @@ class ModelSession {
   const zl::InputBuffer& input() const { return program_.input(); }
 
  private:
-  class Device final : public zl::ConsoleDevice {
-   public:
-    explicit Device(ModelSession& owner) : owner_(owner) {}
-    zl::Key WaitForKey(const zl::TextScreen& screen) override;
-
-   private:
-    ModelSession& owner_;
-  };
-
+  // At each wait of the model: blocks until a key is pushed and hands it to
+  // the device, or until the destructor stops the model.
+  void Wait();
   void Run();
 
   zl::TextScreen screen_;
-  Device device_{*this};
+  zl::MemoryDevice device_{[this](const zl::TextScreen&, bool) { Wait(); }};
   zl::Program program_;
 
   std::mutex mutex_;

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/run.hpp"
+
 namespace zl::test {
 
 // A place on the screen, counted from 1 as the program counts (tmux counts
@@ -34,7 +36,7 @@ struct Screen {
   Position cursor;
   bool cursorVisible = false;
   bool paneDead = false;
-  std::optional<int> deadStatus;  // the pane's shell's exit status, once it is dead
+  std::optional<int> deadStatus;  // the pane's shell's exit status (the program's), once it is dead
 
   // Row `row` (from 1); empty below the last row.
   const std::string& Row(int row) const;
@@ -85,7 +87,7 @@ struct Launch {
   std::string afterwards;
 };
 
-class TmuxSession {
+class TmuxPane {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kPollInterval{10};
@@ -97,10 +99,10 @@ class TmuxSession {
   // shell that records the terminal settings before and after, and the exit
   // status, and then keeps the pane alive (and its screen as the program left
   // it) until ReleaseShell. Throws when tmux cannot be started.
-  explicit TmuxSession(const std::string& program, PaneSize size = {}, const Launch& launch = {});
-  ~TmuxSession();
-  TmuxSession(const TmuxSession&) = delete;
-  TmuxSession& operator=(const TmuxSession&) = delete;
+  explicit TmuxPane(const std::string& program, PaneSize size = {}, const Launch& launch = {});
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
 
   // Types `text` as the terminal would send it for these characters (UTF-8).
   void SendKeys(std::string_view text) const;
@@ -123,9 +125,6 @@ class TmuxSession {
   std::vector<std::vector<StyledCell>> CaptureWithEscapes() const;
   Position CursorPosition() const;
   bool CursorVisible() const;
-  bool PaneDead() const;
-  // The status of the pane's shell, which exits with the program's status.
-  std::optional<int> PaneDeadStatus() const;
 
   // Polls the screen until `done` holds; on time-out the failure tells what was
   // awaited and shows the last screen.
@@ -163,13 +162,8 @@ class TmuxSession {
                                               Clock::duration timeout = kTimeout) const;
 
  private:
-  struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-  };
-  Result Tmux(std::vector<std::string> arguments) const;
-  Result TmuxOrThrow(std::vector<std::string> arguments) const;
+  support::Finished Tmux(std::vector<std::string> arguments) const;
+  support::Finished TmuxOrThrow(std::vector<std::string> arguments) const;
   std::string Display(std::string_view format) const;
   ::testing::AssertionResult WaitForProgramPid(pid_t& pid, Clock::duration timeout) const;
   // Opens the fifo `name` for writing, once the shell waits on it.

@@ -1,10 +1,10 @@
-#include "typist.hpp"
+#include "support/typist.hpp"
 
 #include <array>
 
 #include "platform/core/cp437.hpp"
 
-namespace zl::stress {
+namespace zl::support {
 namespace {
 
 // A row as the characters' codes, untrimmed.
@@ -392,4 +392,4 @@ void Typist::LongRun(std::string& out) {
   }
 }
 
-}  // namespace zl::stress
+}  // namespace zl::support

@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   } catch (const std::system_error& failure) {
     // The terminal's undo list has put the terminal back by now.
     if (failure.code() != std::errc::broken_pipe) {
-      Refuse(failure.what());
+      zl::ReportFailure(failure.what());
     } else if (!isatty(STDIN_FILENO) && !zl::IgnoredAtStart(SIGPIPE)) {
       // The reader of the plain output has gone (`| head`): the program
       // ends as a filter does, quietly, of the signal.

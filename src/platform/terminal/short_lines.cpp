@@ -91,8 +91,8 @@ std::string ShortLines::Rewrite(std::string_view frame) {
   return out;
 }
 
-std::string ShortLines::LeaveBytes(std::string_view leave) {
-  std::string bytes(escape::kResetScrollRegion);
+std::string ShortLines::OnFreshLine(std::string_view leave) {
+  std::string bytes(kLineEnd);
   bytes += '\n';
   bytes += leave;
   return bytes;

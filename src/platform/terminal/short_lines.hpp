@@ -25,9 +25,9 @@ class ShortLines {
   // to the next, as the console's does.
   std::string Rewrite(std::string_view frame);
 
-  // What `leave` (bytes that hand the terminal back) becomes: a fresh line
-  // first, whatever came before, and the scroll region reset on the way.
-  static std::string LeaveBytes(std::string_view leave);
+  // What `leave` (bytes that hand the terminal back, written after whatever
+  // frame came last) becomes: the same on a fresh line of the console.
+  static std::string OnFreshLine(std::string_view leave);
 
  private:
   struct Cursor {

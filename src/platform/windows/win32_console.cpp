@@ -79,7 +79,7 @@ TerminalSize ConsolePort::Size() {
 }
 
 void ConsolePort::KeepLeaveBytes(std::string_view bytes) {
-  const std::string leave = ShortLines::LeaveBytes(bytes);
+  const std::string leave = ShortLines::OnFreshLine(bytes);
   if (leave_) {
     undoList_.UpdateBytes(*leave_, leave);
   } else {

@@ -102,7 +102,7 @@ TEST_P(ShortLinesTest, ShowTheSameInLinesTheConsoleKeepsWhole) {
     std::string leave;
     renderer.RenderLeave(screen, leave);
     original.Feed(leave);
-    rewritten.Feed(ShortLines::LeaveBytes(leave));
+    rewritten.Feed(ShortLines::OnFreshLine(leave));
     EXPECT_EQ(rewritten.cursorRow(), original.cursorRow());
     EXPECT_EQ(rewritten.cursorColumn(), original.cursorColumn());
   }

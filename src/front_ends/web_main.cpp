@@ -29,6 +29,8 @@ constexpr int kCtrl = 1;
 constexpr int kAlt = 2;
 constexpr int kMeta = 4;
 constexpr int kShift = 8;
+constexpr int kAltGraph = 16;
+constexpr int kOptionTypes = 32;
 
 zl::BrowserPage page;
 // The running session's device; none between sessions.
@@ -62,18 +64,22 @@ EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks) {
   return outcome.ending == zl::Outcome::Ending::kRuntimeError ? kExitFailure : kExitSuccess;
 }
 
-// A keydown: KeyboardEvent.key and the modifier bits. Returns 1 when the
-// session took it (the page then keeps the browser from acting on it), 0
-// when it is the browser's, or no session runs.
-EMSCRIPTEN_KEEPALIVE int zl_key(const char* key, int modifiers) {
+// A keydown: KeyboardEvent.key and .code, and the modifier bits. Returns 1
+// when the session took it (the page then keeps the browser from acting on
+// it), 0 when it is the browser's, or no session runs.
+EMSCRIPTEN_KEEPALIVE int zl_key(const char* key, const char* code, int modifiers) {
   if (!device) {
     return 0;
   }
-  const std::optional<zl::Key> pressed = zl::KeyForBrowserKey({.key = key,
-                                                               .ctrl = (modifiers & kCtrl) != 0,
-                                                               .alt = (modifiers & kAlt) != 0,
-                                                               .meta = (modifiers & kMeta) != 0,
-                                                               .shift = (modifiers & kShift) != 0});
+  const std::optional<zl::Key> pressed =
+      zl::KeyForBrowserKey({.key = key,
+                            .code = code,
+                            .ctrl = (modifiers & kCtrl) != 0,
+                            .alt = (modifiers & kAlt) != 0,
+                            .meta = (modifiers & kMeta) != 0,
+                            .shift = (modifiers & kShift) != 0,
+                            .altGraph = (modifiers & kAltGraph) != 0,
+                            .optionTypes = (modifiers & kOptionTypes) != 0});
   if (!pressed) {
     return 0;
   }

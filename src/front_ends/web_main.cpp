@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "console/text_screen.hpp"
 #include "options/program_options.hpp"
 #include "platform/core/tick_clock.hpp"
+#include "platform/web/address_quoting.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/web_device.hpp"
 #include "platform/web_page/browser_page.hpp"
@@ -40,16 +42,18 @@ std::optional<zl::WebDevice> device;
 
 extern "C" {
 
-// Runs one session in the 80- or 40-column mode, seeded from `ticks` (the
-// URL's ticks parameter, or null for the time of day), to its end; returns
+// Runs one session in the 80- or 40-column mode, seeded from the
+// `ticksLength` bytes at `ticks` (the address's ticks value, decoded, NULs
+// and all; a negative length for none: the time of day), to its end; returns
 // the exit status the terminal build would: 0, 1 after a run-time error, 2
 // when `ticks` is no tick count (the page is then told why).
-EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks) {
+EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks, int ticksLength) {
   std::uint32_t seed = 0;
-  if (ticks == nullptr) {
+  if (ticksLength < 0) {
     seed = zl::TicksSinceMidnight();
   } else {
-    const auto parsed = zl::ParseTickCount("?ticks", ticks);
+    const std::string_view value(ticks, static_cast<std::size_t>(ticksLength));
+    const auto parsed = zl::ParseTickCount("?ticks", value, zl::QuotedAsInTheAddress);
     if (const auto* error = std::get_if<zl::UsageError>(&parsed)) {
       zl::BrowserPage::Refuse(error->message);
       return kExitUsage;

@@ -130,7 +130,8 @@ describe("the keys", () => {
     { name: "a character without a glyph is code 0", keys: ["x", "€", "y"], shows: "? x y" },
     { name: "Ctrl with a letter is its control code", keys: ["Control+c", "Control+z", "Control+d"],
       shows: "? ♥→♦" },
-    { name: "Tab is code 9", keys: ["Tab", "x"], shows: "? ○x" },
+    { name: "Ctrl-I is code 9, as Tab on the terminal", keys: ["Control+i", "x"], shows: "? ○x" },
+    { name: "Shift+Tab is code 0, as on the terminal", keys: ["x", "Shift+Tab", "y"], shows: "? x y" },
     { name: "other keys are code 0", keys: ["x", "F1", "ArrowUp", "Delete", "Home", "Alt+a", "y"],
       shows: "? x     y" },
   ];
@@ -223,8 +224,9 @@ describe("the screen", () => {
         colour: screen.color, background: getComputedStyle(root).backgroundColor,
         font: screen.fontFamily, fontLoaded: document.fonts.check(`16px "CP437 Mono"`, "░▒▓☺"),
         scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
-        cursor: [cursor.hidden, cursor.style.getPropertyValue("--row"),
-                 cursor.style.getPropertyValue("--column"), getComputedStyle(cursor).animationName],
+        cursor: [cursor.hidden, getComputedStyle(cursor).getPropertyValue("--row").trim(),
+                 getComputedStyle(cursor).getPropertyValue("--column").trim(),
+                 getComputedStyle(cursor).animationName],
       };
     });
     assert.equal(look.colour, "rgb(170, 170, 170)");
@@ -333,7 +335,7 @@ describe("the end", () => {
     for (const [value, shown] of [["abc", "'abc'"], ["1573040", "'1573040'"], ["", "''"],
                                   ["-1", "'-1'"]]) {
       const { context, page } = await start(`?ticks=${value}`);
-      await waitForStatus(page, "not started");
+      await waitForStatus(page, "not-started");
       assert.equal(await page.$eval("#message", (message) => message.textContent),
                    `?ticks takes a whole number of ticks from 0 to 1573039, not ${shown}`);
       assert.equal(await page.isVisible("#message"), true);

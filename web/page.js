@@ -85,6 +85,7 @@
     message.hidden = false;
     retry.hidden = !canRetry;
     setStatus("not-started", "Not started");
+    layout();  // the message takes room from the screen
   }
 
   // The cells in whole device pixels: an advance and a row height of whole

@@ -12,18 +12,18 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "curses_screen.hpp"
 #include "line_sessions.hpp"
 #include "platform/core/cp437.hpp"
-#include "platform/posix/plain_text_display.hpp"
 #include "platform/terminal/frame_renderer.hpp"
+#include "platform/terminal/plain_text_display.hpp"
 #include "platform/terminal/terminal_traits.hpp"
-#include "session_model.hpp"
+#include "program_in_process.hpp"
 #include "summary.hpp"
+#include "support/files.hpp"
 #include "support/terminal_emulator.hpp"
 
 namespace {
@@ -42,13 +42,6 @@ constexpr int kTypistLines = 400;
 // default) sends each line feed as CR LF.
 std::size_t LineBytes(std::string_view bytes) {
   return bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 struct Count {
@@ -174,9 +167,12 @@ int main(int argc, char** argv) {
   }
   const std::string golden = ZL_BENCH_GOLDEN_DIR;
   const std::string sessions = ZL_BENCH_SESSIONS_DIR;
-  const std::string recorded = ReadFile(golden + "/whole_session.keys");
-  const std::string transcript = ReadFile(golden + "/whole_session.txt");
-  const std::string longChat = ReadFile(sessions + "/long_chat.keys");
+  const std::string recorded =
+      zl::support::ReadFileIfThere(golden + "/whole_session.keys").value_or("");
+  const std::string transcript =
+      zl::support::ReadFileIfThere(golden + "/whole_session.txt").value_or("");
+  const std::string longChat =
+      zl::support::ReadFileIfThere(sessions + "/long_chat.keys").value_or("");
   if (recorded.empty() || transcript.empty() || longChat.empty()) {
     std::fprintf(stderr, "cannot read the recorded sessions\n");
     return 1;

@@ -8,6 +8,7 @@
 #include "console/input_buffer.hpp"
 #include "console/random.hpp"
 #include "console/text_screen.hpp"
+#include "platform/memory/memory_device.hpp"
 #include "platform/terminal/frame_renderer.hpp"
 #include "session/steps.hpp"
 
@@ -102,11 +103,10 @@ void RenderOneCellFullRepaint(benchmark::State& state) {
 BENCHMARK(RenderOneCellFullRepaint);
 
 // A keyboard that presses Enter at once: the banner's pause goes by.
-class EnterDevice final : public zl::ConsoleDevice {
+class EnterAtEachWait {
  public:
-  zl::Key WaitForKey(const TextScreen& /*screen*/) override {
-    return zl::Key::Character(zl::kEnterCode);
-  }
+  zl::MemoryDevice device{
+      [this](const TextScreen&, bool) { device.Press(zl::Key::Character(zl::kEnterCode)); }};
 };
 
 // The screen after ClearScreen and the banner of `variant`, its pause
@@ -114,9 +114,9 @@ class EnterDevice final : public zl::ConsoleDevice {
 TextScreen BannerScreen(zl::BannerVariant variant) {
   TextScreen screen;
   zl::InputBuffer input;
-  EnterDevice device;
+  EnterAtEachWait keyboard;
   zl::RandomGenerator random;
-  zl::Session session{screen, input, device, random};
+  zl::Session session{screen, input, keyboard.device, random};
   zl::ShowBanner(session, variant);
   return screen;
 }
@@ -154,9 +154,9 @@ BENCHMARK(RenderAfterBannerRedrawFullRepaint);
 void BannerRedrawAndRender(benchmark::State& state) {
   TextScreen screen;
   zl::InputBuffer input;
-  EnterDevice device;
+  EnterAtEachWait keyboard;
   zl::RandomGenerator random;
-  zl::Session session{screen, input, device, random};
+  zl::Session session{screen, input, keyboard.device, random};
   zl::FrameRenderer renderer;
   std::string out;
   bool title = false;

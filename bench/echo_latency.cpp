@@ -11,17 +11,21 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "pty_child.hpp"
-#include "session_model.hpp"
+#include "on_pty.hpp"
+#include "program_in_process.hpp"
 #include "summary.hpp"
+#include "support/pty_program.hpp"
 
 namespace zl::bench {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kCycles = 25;
 constexpr int kCharactersPerCycle = 200;  // under the line's 255
@@ -54,7 +58,7 @@ std::vector<std::string> CycleKeys() {
 
 struct Subject {
   const char* name;
-  PtyChild& child;
+  support::PtyProgram& pty;
   // The echo expected for key i of the whole run (the warm-up first).
   std::vector<std::string> echoes;
   std::vector<double> nanoseconds;  // measured keys only
@@ -63,11 +67,11 @@ struct Subject {
 
 bool TypeKey(Subject& subject, const std::string& key, bool measured) {
   const std::string& expected = subject.echoes[subject.next++];
-  std::string got;
   const Clock::time_point start = Clock::now();
-  subject.child.Write(key);
-  const bool complete = subject.child.ReadExactly(expected.size(), got);
+  const bool complete = subject.pty.Write(key, support::After(kStuck)) &&
+                        subject.pty.ReadUntilSize(expected.size(), support::After(kStuck));
   const Clock::time_point end = Clock::now();
+  const std::string got = subject.pty.TakeOutput();
   if (!complete || got != expected) {
     std::fprintf(stderr, "%s: key %zu answered with %zu bytes, not the %zu expected\n",
                  subject.name, subject.next - 1, got.size(), expected.size());
@@ -144,9 +148,10 @@ int Main(int argc, char** argv) {
     return 1;
   }
 
-  PtyChild programChild({program, "--ticks", "0"});
-  PtyChild catChild({"/bin/sh", "-c", "stty raw -echo; cat"});
-  Subject subjects[] = {{"program", programChild, {}, {}, 0}, {"cat", catChild, {}, {}, 0}};
+  support::PtyProgram programPty(kPtyRows, kPtyColumns, OnPty({program, "--ticks", "0"}));
+  support::PtyProgram catPty(kPtyRows, kPtyColumns,
+                             OnPty({"/bin/sh", "-c", "stty raw -echo; cat"}));
+  Subject subjects[] = {{"program", programPty, {}, {}, 0}, {"cat", catPty, {}, {}, 0}};
   subjects[0].echoes.assign(frames.begin() + 1, frames.end());
   subjects[1].echoes.assign(warmUp.begin(), warmUp.end());
   for (int c = 0; c < kCycles; ++c) {
@@ -155,12 +160,12 @@ int Main(int argc, char** argv) {
 
   // Ready: the program has sent its whole first frame and waits; the shell
   // has put the pty into raw mode.
-  std::string first;
-  if (!programChild.ReadExactly(frames[0].size(), first) || first != frames[0]) {
+  if (!programPty.ReadUntilSize(frames[0].size(), support::After(kStuck)) ||
+      programPty.TakeOutput() != frames[0]) {
     std::fprintf(stderr, "the program's first frame is not the expected one\n");
     return 1;
   }
-  if (!WaitForRawMode(catChild.master())) {
+  if (!WaitForRawMode(catPty.master())) {
     std::fprintf(stderr, "stty raw -echo did not take effect\n");
     return 1;
   }

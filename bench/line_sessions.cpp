@@ -1,54 +1,33 @@
 #include "line_sessions.hpp"
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <sstream>
 
-#include "console/console_device.hpp"
-#include "console/key.hpp"
+#include "platform/memory/memory_device.hpp"
 #include "program/program.hpp"
-#include "session_model.hpp"
-#include "typist.hpp"
+#include "program_in_process.hpp"
+#include "support/typist.hpp"
 
 namespace zl::bench {
-namespace {
-
-class LineDevice final : public ConsoleDevice {
- public:
-  explicit LineDevice(const LineSource& lines) : lines_(lines) {}
-  std::vector<TextScreen> frames;
-
-  Key WaitForKey(const TextScreen& screen) override {
-    if (keys_.empty()) {
-      frames.push_back(screen);
-      const std::optional<std::string> line = lines_(screen);
-      if (!line) {
-        throw InputClosed{};
-      }
-      // Typed on a terminal: Enter is CR, and a line is one write.
-      for (const Key& key : DecodeKeys(*line + "\r", false)) {
-        keys_.push_back(key);
-      }
-    }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-
- private:
-  const LineSource& lines_;
-  std::deque<Key> keys_;
-};
-
-}  // namespace
 
 std::vector<TextScreen> SessionFrames(std::uint32_t ticks, const LineSource& lines) {
-  LineDevice device(lines);
+  std::vector<TextScreen> frames;
+  MemoryDevice device([&](const TextScreen& screen, bool /*lineStarts*/) {
+    if (device.KeysLeft() > 0) {
+      return;
+    }
+    frames.push_back(screen);
+    // Typed on a terminal: Enter is CR, and a line is one write. None
+    // closes the input.
+    if (const std::optional<std::string> line = lines(screen)) {
+      device.Press(DecodeKeys(*line + "\r", false));
+    }
+  });
   TextScreen screen(TextScreen::kMaxWidth);
   RunProgram(screen, device, ticks);
-  device.frames.push_back(screen);
-  return std::move(device.frames);
+  frames.push_back(screen);
+  return frames;
 }
 
 LineSource RecordedLines(const std::string& bytes) {
@@ -87,26 +66,26 @@ LineSource LongChat(std::string* typed) {
   auto state = std::make_shared<State>();
   return [state, typed](const TextScreen& screen) -> std::optional<std::string> {
     std::string line;
-    switch (zl::stress::Locate(screen)) {
-      case zl::stress::Where::kPause:
+    switch (support::Locate(screen)) {
+      case support::Where::kPause:
         break;
-      case zl::stress::Where::kUserName:
+      case support::Where::kUserName:
         line = "Professor Quentin Marmaduke Featherstonehaugh";
         break;
-      case zl::stress::Where::kMenu:
+      case support::Where::kMenu:
         line = state->visit == kVisits ? "3" : state->visit % 2 == 0 ? "1" : "2";
         ++state->visit;
         state->asked = 0;
         break;
-      case zl::stress::Where::kScientistQuestion:
-      case zl::stress::Where::kAssistantsQuestion:
+      case support::Where::kScientistQuestion:
+      case support::Where::kAssistantsQuestion:
         if (state->asked++ == kQuestionsPerVisit) {
           line = "end";
         } else {
           line = kQuestions[static_cast<std::size_t>(state->question++) % kQuestions.size()];
         }
         break;
-      case zl::stress::Where::kTurnEnd:
+      case support::Where::kTurnEnd:
         line = "42";
         break;
     }
@@ -121,16 +100,16 @@ LineSource TypistLines(std::uint64_t seed, int lines) {
   struct State {
     explicit State(std::uint64_t seed) : random(seed), typist(random, 0x7F) {}
     std::mt19937_64 random;
-    zl::stress::Typist typist;
+    support::Typist typist;
     int typed = 0;
   };
   auto state = std::make_shared<State>(seed);
   return [state, lines](const TextScreen& screen) -> std::optional<std::string> {
-    const zl::stress::Where where = zl::stress::Locate(screen);
+    const support::Where where = support::Locate(screen);
     if (state->typed++ < lines) {
       return state->typist.Line(where);
     }
-    return zl::stress::Typist::TowardsTheEnd(where);
+    return support::Typist::TowardsTheEnd(where);
   };
 }
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -21,10 +20,11 @@
 #include <vector>
 
 #include "console/row_text.hpp"
+#include "platform/memory/memory_device.hpp"
 #include "program/program.hpp"
-#include "session_model.hpp"
+#include "program_in_process.hpp"
 #include "summary.hpp"
-#include "support/subprocess.hpp"
+#include "support/run.hpp"
 
 namespace zl::bench {
 namespace {
@@ -37,28 +37,12 @@ const char* NameOf(Chat chat) {
   return chat == Chat::kScientist ? "Zorbi" : "A & B";
 }
 
-class TurnScript final : public zl::ConsoleDevice {
+// The next line of a session of `turns` turns of `chat`, for the screen
+// waiting for it.
+class TurnScript {
  public:
   TurnScript(Chat chat, std::uint64_t turns) : chat_(chat), turns_(turns) {}
 
-  Key WaitForKey(const TextScreen& screen) override {
-    if (queued_.empty()) {
-      const std::string line = NextLine(screen);
-      for (const char c : line) {
-        queued_.push_back(Key::Character(static_cast<std::uint8_t>(c)));
-      }
-      queued_.push_back(Key::Character(zl::kEnterCode));
-      text += line;
-      text += '\n';
-    }
-    const Key key = queued_.front();
-    queued_.pop_front();
-    return key;
-  }
-
-  std::string text;
-
- private:
   std::string NextLine(const TextScreen& screen) {
     const std::string top = zl::RowText(screen, 1);
     const bool firstPrompt = screen.cursorRow() == 3;
@@ -79,10 +63,10 @@ class TurnScript final : public zl::ConsoleDevice {
     return "";
   }
 
+ private:
   Chat chat_;
   std::uint64_t turns_;
   std::uint64_t asked_ = 0;
-  std::deque<Key> queued_;
 };
 
 struct Script {
@@ -93,43 +77,43 @@ struct Script {
 };
 
 Script WriteScript(const std::string& dir, Chat chat, std::uint64_t turns) {
-  TurnScript device(chat, turns);
+  TurnScript script(chat, turns);
+  std::string text;
+  zl::MemoryDevice device([&](const TextScreen& screen, bool /*lineStarts*/) {
+    if (device.KeysLeft() == 0) {
+      const std::string line = script.NextLine(screen);
+      device.Type(line + "\r");
+      text += line + "\n";
+    }
+  });
   TextScreen screen(TextScreen::kMaxWidth);
   const Clock::time_point start = Clock::now();
   zl::RunProgram(screen, device, kGoldenTicks);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const std::string path =
       dir + "/" + (chat == Chat::kScientist ? "zorbi-" : "ab-") + std::to_string(turns) + ".keys";
-  std::ofstream(path, std::ios::binary) << device.text;
-  const auto lines =
-      static_cast<std::size_t>(std::count(device.text.begin(), device.text.end(), '\n'));
+  std::ofstream(path, std::ios::binary) << text;
+  const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   return {path, turns, lines, seconds};
 }
 
-struct Finished {
-  long maxRssKb = 0;
-  double seconds = 0;
-};
-
 // Runs `argv` with standard input from `input` and the other two to
 // /dev/null; throws unless it exits with status 0.
-Finished RunWithInput(const std::vector<std::string>& argv, const std::string& input) {
-  const Clock::time_point start = Clock::now();
+zl::support::Finished RunWithInput(const std::vector<std::string>& argv, const std::string& input) {
   // The same address layout every run: with it randomized, the peak RSS of
-  // one and the same run varies by some pages.
-  zl::support::Subprocess program({.argv = argv,
-                                   .input = zl::support::Stream::File(input),
-                                   .output = zl::support::Stream::File("/dev/null"),
-                                   .errors = zl::support::Stream::File("/dev/null"),
-                                   .fixedAddressLayout = true});
-  // Only a guard against a run that hangs: a million turns under callgrind
-  // take minutes.
-  const std::optional<zl::support::ExitStatus> exit =
-      program.Reap(zl::support::After(std::chrono::hours(2)));
-  if (!exit || !exit->ExitedWith(0)) {
+  // one and the same run varies by some pages. The deadline is only a guard
+  // against a run that hangs: a million turns under callgrind take minutes.
+  zl::support::Finished finished =
+      zl::support::Run({.argv = argv,
+                        .input = zl::support::Stream::File(input),
+                        .output = zl::support::Stream::File("/dev/null"),
+                        .errors = zl::support::Stream::File("/dev/null"),
+                        .fixedAddressLayout = true},
+                       {}, std::chrono::hours(2));
+  if (finished.stuck || finished.status != 0) {
     throw std::runtime_error(argv[0] + " did not end with status 0 on " + input);
   }
-  return {exit->maxRssKb, std::chrono::duration<double>(Clock::now() - start).count()};
+  return finished;
 }
 
 std::uint64_t CallgrindInstructions(const std::string& program, const std::string& input,
@@ -153,6 +137,10 @@ std::uint64_t CallgrindInstructions(const std::string& program, const std::strin
   return total;
 }
 
+double Seconds(Clock::duration elapsed) {
+  return std::chrono::duration<double>(elapsed).count();
+}
+
 std::string Kb(long kb) {
   return Grouped(static_cast<std::uint64_t>(kb)) + " KB";
 }
@@ -174,9 +162,9 @@ int Main(int argc, char** argv) {
 
       // 3: memory. The short run twice, to see how much peak RSS varies by
       // itself.
-      const Finished shortRun = RunWithInput(run, shortScript.path);
-      const Finished shortAgain = RunWithInput(run, shortScript.path);
-      const Finished longRun = RunWithInput(run, longScript.path);
+      const zl::support::Finished shortRun = RunWithInput(run, shortScript.path);
+      const zl::support::Finished shortAgain = RunWithInput(run, shortScript.path);
+      const zl::support::Finished longRun = RunWithInput(run, longScript.path);
       const long shortRss = std::max(shortRun.maxRssKb, shortAgain.maxRssKb);
       const double growth =
           static_cast<double>(longRun.maxRssKb - shortRss) / static_cast<double>(shortRss);
@@ -188,10 +176,10 @@ int Main(int argc, char** argv) {
           Kb(shortRss), "growth ≤ 1 %", YesNo(growth <= 0.01));
 
       // 4: throughput, and instructions per turn.
-      const double perSecond = static_cast<double>(kLong) / longRun.seconds;
+      const double perSecond = static_cast<double>(kLong) / Seconds(longRun.elapsed);
       const double inProcess = static_cast<double>(kLong) / longScript.inProcessSeconds;
       std::printf("%s: %s turns in %.2f s (%zu frames), in-process without a display %.2f s\n",
-                  NameOf(chat), longTurns.c_str(), longRun.seconds, longScript.lines + 1,
+                  NameOf(chat), longTurns.c_str(), Seconds(longRun.elapsed), longScript.lines + 1,
                   longScript.inProcessSeconds);
       SummaryRow(std::string("4. turns per second, plain to /dev/null, ") + NameOf(chat) + ", " +
                      longTurns + " turns",

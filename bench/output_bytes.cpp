@@ -5,32 +5,24 @@
 // against the glyph's UTF-8 bytes.
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/core/cp437.hpp"
-#include "platform/posix/plain_text_display.hpp"
+#include "platform/memory/memory_device.hpp"
+#include "platform/terminal/frame_renderer.hpp"
+#include "platform/terminal/plain_text_display.hpp"
 #include "program/program.hpp"
-#include "session_model.hpp"
+#include "program_in_process.hpp"
 #include "summary.hpp"
+#include "support/files.hpp"
 
 namespace zl::bench {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Frames as the terminal display makes them, both ways, and the plain
 // output for a check against the recorded transcript.
-class CountingDevice final : public ScriptedDevice {
+class FrameCounter {
  public:
-  explicit CountingDevice(std::vector<Key> keys) : ScriptedDevice(std::move(keys)) {}
-
   std::size_t incrementalBytes = 0;
   std::size_t repaintBytes = 0;
   std::size_t frames = 0;
@@ -51,8 +43,7 @@ class CountingDevice final : public ScriptedDevice {
     AppendPlain(screen);
   }
 
- private:
-  void Waiting(const TextScreen& screen, bool lineStarts) override {
+  void Waiting(const TextScreen& screen, bool lineStarts) {
     if (lineStarts) {
       AppendPlain(screen);
     }
@@ -65,6 +56,8 @@ class CountingDevice final : public ScriptedDevice {
     repaintBytes += out.size();
     ++frames;
   }
+
+ private:
   void AppendPlain(const TextScreen& screen) {
     if (!plain.empty()) {
       plain += "\f\n";
@@ -86,13 +79,21 @@ struct EchoCount {
 
 // Measures echoes: each typed key's frame, when the key was a character that
 // the line editor stored and the cursor moved one cell right in its row.
-class EchoMeter final : public ScriptedDevice {
+class EchoMeter {
  public:
-  explicit EchoMeter(std::vector<Key> keys) : ScriptedDevice(keys), keys_(std::move(keys)) {}
+  explicit EchoMeter(std::vector<Key> keys) : keys_(std::move(keys)) {}
   EchoCount count;
 
+  // Runs the program on the keys.
+  void Run(std::uint32_t ticks) {
+    MemoryDevice device([this](const TextScreen& screen, bool /*lineStarts*/) { Waiting(screen); });
+    device.Press(keys_);
+    TextScreen screen(TextScreen::kMaxWidth);
+    zl::RunProgram(screen, device, ticks);
+  }
+
  private:
-  void Waiting(const TextScreen& screen, bool /*lineStarts*/) override {
+  void Waiting(const TextScreen& screen) {
     std::string out;
     renderer_.RenderFrame(screen, out);
     if (waits_ > 0) {
@@ -128,8 +129,9 @@ class EchoMeter final : public ScriptedDevice {
 
 int Main(int argc, char** argv) {
   const std::string golden = argc > 1 ? argv[1] : ZL_BENCH_GOLDEN_DIR;
-  const std::string typed = ReadFile(golden + "/whole_session.keys");
-  const std::string transcript = ReadFile(golden + "/whole_session.txt");
+  const std::string typed = support::ReadFileIfThere(golden + "/whole_session.keys").value_or("");
+  const std::string transcript =
+      support::ReadFileIfThere(golden + "/whole_session.txt").value_or("");
   if (typed.empty() || transcript.empty()) {
     std::fprintf(stderr, "cannot read the recorded session in %s\n", golden.c_str());
     return 1;
@@ -137,26 +139,29 @@ int Main(int argc, char** argv) {
 
   // The recorded session, as from a file: "\n" ends a line.
   const std::vector<Key> keys = DecodeKeys(typed, true);
-  CountingDevice device(keys);
+  FrameCounter counter;
+  MemoryDevice device([&counter](const TextScreen& screen, bool lineStarts) {
+    counter.Waiting(screen, lineStarts);
+  });
+  device.Press(keys);
   TextScreen screen(TextScreen::kMaxWidth);
   zl::RunProgram(screen, device, kGoldenTicks);
-  device.Finish(screen);
-  const bool same = device.plain == transcript;
+  counter.Finish(screen);
+  const bool same = counter.plain == transcript;
   std::printf("recorded session: %zu keys, %zu frames; in-process plain output %s the transcript\n",
-              keys.size(), device.frames, same ? "matches" : "DOES NOT MATCH");
+              keys.size(), counter.frames, same ? "matches" : "DOES NOT MATCH");
   if (!same) {
     return 1;
   }
   const double ratio =
-      static_cast<double>(device.incrementalBytes) / static_cast<double>(device.repaintBytes);
+      static_cast<double>(counter.incrementalBytes) / static_cast<double>(counter.repaintBytes);
   std::printf("incremental: %zu bytes, full repaint per frame: %zu bytes, ratio %.4f\n",
-              device.incrementalBytes, device.repaintBytes, ratio);
+              counter.incrementalBytes, counter.repaintBytes, ratio);
 
   // Echoes of the recorded session's typing, then of every code there is,
   // typed at the title banner's pause (one line: 253 keys, under 255).
   EchoMeter sessionEchoes(keys);
-  TextScreen sessionScreen(TextScreen::kMaxWidth);
-  zl::RunProgram(sessionScreen, sessionEchoes, kGoldenTicks);
+  sessionEchoes.Run(kGoldenTicks);
   std::vector<Key> everyCode{Key::NoCode()};
   for (int code = 1; code < 256; ++code) {
     if (code != zl::kEnterCode && code != zl::kBackspaceCode && code != zl::kEscapeCode) {
@@ -164,8 +169,7 @@ int Main(int argc, char** argv) {
     }
   }
   EchoMeter codeEchoes(everyCode);
-  TextScreen codeScreen(TextScreen::kMaxWidth);
-  zl::RunProgram(codeScreen, codeEchoes, 0);
+  codeEchoes.Run(0);
   EchoCount all = sessionEchoes.count;
   all.keys += codeEchoes.count.keys;
   all.frameBytes += codeEchoes.count.frameBytes;
@@ -177,9 +181,9 @@ int Main(int argc, char** argv) {
       sessionEchoes.count.keys, codeEchoes.count.keys, all.frameBytes, all.glyphBytes,
       all.different);
 
-  SummaryRow("2. output bytes, recorded session (" + std::to_string(device.frames) + " frames)",
-             Grouped(device.incrementalBytes) + " B incremental (" + Fixed(ratio, 3) + " × full)",
-             Grouped(device.repaintBytes) + " B full repaint per frame", "—", "—");
+  SummaryRow("2. output bytes, recorded session (" + std::to_string(counter.frames) + " frames)",
+             Grouped(counter.incrementalBytes) + " B incremental (" + Fixed(ratio, 3) + " × full)",
+             Grouped(counter.repaintBytes) + " B full repaint per frame", "—", "—");
   SummaryRow("2. bytes per echoed key, cursor in place (" + std::to_string(all.keys) + " keys)",
              Fixed(static_cast<double>(all.frameBytes) / static_cast<double>(all.keys), 3) +
                  " B (" + Grouped(all.frameBytes) + " B)",

@@ -4,18 +4,22 @@
 // in-process), against /bin/true on the same kind of pty until its end (the
 // master reads end of file), taking turns, many times.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "pty_child.hpp"
-#include "session_model.hpp"
+#include "on_pty.hpp"
+#include "program_in_process.hpp"
 #include "summary.hpp"
+#include "support/pty_program.hpp"
 
 namespace zl::bench {
 namespace {
 
 constexpr int kRepetitions = 200;
+
+using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) {
   return static_cast<double>(
@@ -29,21 +33,19 @@ int Main(int argc, char** argv) {
   std::vector<double> trueNs;
   for (int i = 0; i < kRepetitions; ++i) {
     {
-      std::string got;
       const Clock::time_point start = Clock::now();
-      PtyChild child({program, "--ticks", "0"});
-      const bool complete = child.ReadExactly(banner.size(), got);
+      support::PtyProgram pty(kPtyRows, kPtyColumns, OnPty({program, "--ticks", "0"}));
+      const bool complete = pty.ReadUntilSize(banner.size(), support::After(kStuck));
       programNs.push_back(Since(start));
-      if (!complete || got != banner) {
+      if (!complete || pty.output() != banner) {
         std::fprintf(stderr, "run %d: the first frame is not the title banner's\n", i);
         return 1;
       }
     }
     {
-      std::string got;
       const Clock::time_point start = Clock::now();
-      PtyChild child({"/bin/true"});
-      const bool ended = child.ReadToEnd(got);
+      support::PtyProgram pty(kPtyRows, kPtyColumns, OnPty({"/bin/true"}));
+      const bool ended = pty.ReadToEnd(support::After(kStuck));
       trueNs.push_back(Since(start));
       if (!ended) {
         std::fprintf(stderr, "run %d: /bin/true did not end\n", i);

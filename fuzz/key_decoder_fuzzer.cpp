@@ -48,7 +48,7 @@ Keys DecodeWhole(KeyDecoder::Options options, Bytes stream) {
   KeyDecoder decoder(options);
   Keys keys;
   decoder.Feed(stream, keys);
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   ZL_CHECK(!decoder.Pending());
   return keys;
 }
@@ -78,7 +78,7 @@ Keys DecodeByteByByte(KeyDecoder::Options options, Bytes stream) {
       ZL_CHECK(!decoder.Pending());
     }
   }
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   ZL_CHECK(!decoder.Pending());
   return keys;
 }
@@ -92,7 +92,7 @@ Keys DecodeInChunks(KeyDecoder::Options options, Bytes stream, Bytes cuts) {
     stream = stream.subspan(length);
   }
   decoder.Feed(stream, keys);
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   ZL_CHECK(!decoder.Pending());
   return keys;
 }
@@ -105,7 +105,7 @@ void CheckTimeoutsBetweenChunks(KeyDecoder::Options options, Bytes stream, Bytes
   const auto timeout = [&] {
     const bool pending = decoder.Pending();
     const std::size_t before = keys.size();
-    decoder.Timeout(keys);
+    decoder.FinishPending(keys);
     ZL_CHECK(!decoder.Pending());
     const std::span added = std::span(keys).subspan(before);
     ZL_CHECK(added.size() <= (pending ? 1U : 0U));
@@ -130,7 +130,7 @@ void CheckCutOff(KeyDecoder& decoder, const std::vector<std::uint8_t>& sequence)
   Keys keys;
   decoder.Feed(sequence, keys);
   ZL_CHECK(decoder.Pending());
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   ZL_CHECK(!decoder.Pending());
   ZL_CHECK(keys.size() == 1 && keys[0] == Key::NoCode());
 }
@@ -220,7 +220,7 @@ void CheckSequences(KeyDecoder::Options options, Bytes material) {
   Keys keys;
   const std::uint8_t esc = kEsc;
   decoder.Feed(std::span(&esc, 1), keys);
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   ZL_CHECK(keys.size() == 1 && keys[0] == Key::Character(kEscapeCode));
 }
 

@@ -43,6 +43,7 @@
 #include "console/input_line.hpp"
 #include "console/text_screen.hpp"
 #include "fuzz_check.hpp"
+#include "platform/memory/memory_device.hpp"
 
 namespace zl::fuzz {
 namespace {
@@ -228,14 +229,28 @@ class EditorModel {
   long wholeCheckTop_ = -1;
 };
 
-// Hands out the keys and checks the screen at every wait.
-class CheckingKeyboard final : public ConsoleDevice {
+// Hands the device the keys one at a time and checks the screen at every
+// wait.
+class CheckingKeyboard {
  public:
   CheckingKeyboard(std::span<const std::uint8_t> keys, EditorModel& model,
                    const InputBuffer& buffer)
       : keys_(keys), model_(model), buffer_(buffer) {}
 
-  Key WaitForKey(const TextScreen& screen) override {
+  MemoryDevice& device() { return device_; }
+
+  // InputLine has returned: the last key was Enter.
+  void LineEnded() {
+    ZL_CHECK(!lineStarting_ && !model_.Feed(last_));
+    model_.EndLine();
+    lineStarting_ = true;
+  }
+
+ private:
+  void Waiting(const TextScreen& screen, bool lineStarts) {
+    // The line input says a line starts exactly where the model's own count
+    // of lines does.
+    ZL_CHECK(lineStarts == lineStarting_);
     const bool lineStarted = lineStarting_;
     if (lineStarting_) {
       model_.StartLine();
@@ -247,26 +262,20 @@ class CheckingKeyboard final : public ConsoleDevice {
     model_.Check(screen, buffer_, true, lineStarted || last);
     ZL_CHECK(!screen.cursorHidden());
     if (last) {
-      throw InputClosed{};
+      return;  // input closed
     }
     last_ = KeyForByte(keys_[next_++]);
-    return last_;
+    device_.Press(last_);
   }
 
-  // InputLine has returned: the last key was Enter.
-  void LineEnded() {
-    ZL_CHECK(!lineStarting_ && !model_.Feed(last_));
-    model_.EndLine();
-    lineStarting_ = true;
-  }
-
- private:
   std::span<const std::uint8_t> keys_;
   EditorModel& model_;
   const InputBuffer& buffer_;
   std::size_t next_ = 0;
   Key last_;
   bool lineStarting_ = true;
+  MemoryDevice device_{
+      [this](const TextScreen& screen, bool lineStarts) { Waiting(screen, lineStarts); }};
 };
 
 std::uint8_t Pattern(std::size_t cell) {
@@ -313,7 +322,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckingKeyboard keyboard(std::span(data, size).subspan(3), model, buffer);
   try {
     for (;;) {
-      InputLine(screen, buffer, keyboard);
+      InputLine(screen, buffer, keyboard.device());
       keyboard.LineEnded();
       ZL_CHECK(buffer.text[buffer.length] == 0 && buffer.scan == 0);
       ZL_CHECK(screen.cursorHidden() == !shown);

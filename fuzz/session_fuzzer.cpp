@@ -32,13 +32,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_device.hpp"
 #include "console/input_buffer.hpp"
 #include "console/number_item.hpp"
 #include "console/row_text.hpp"
 #include "console/runtime_error.hpp"
 #include "console/text_screen.hpp"
 #include "fuzz_check.hpp"
+#include "platform/memory/memory_device.hpp"
 #include "program/program.hpp"
 #include "session/program_positions.hpp"
 
@@ -53,16 +53,28 @@ constexpr Extended kOverflowBound = Extended::Scaled((std::uint64_t{1} << 25) - 
 constexpr std::size_t kHeapAllowance = 4096;
 constexpr std::ptrdiff_t kStackAllowance = 64 * 1024;
 
-class CheckingKeyboard final : public ConsoleDevice {
+// Checks the screen at every wait and hands the device the next key, one at
+// a time.
+class CheckingKeyboard {
  public:
   explicit CheckingKeyboard(std::span<const std::uint8_t> keys)
       : keys_(keys),
         heapAtStart_(__sanitizer_get_current_allocated_bytes()),
         stackAtStart_(static_cast<const char*>(__builtin_frame_address(0))) {}
 
+  MemoryDevice& device() { return device_; }
   void Watch(const ProgramVariables& variables) { variables_ = &variables; }
 
-  Key WaitForKey(const TextScreen& screen) override {
+  bool AllTaken() const { return next_ == keys_.size(); }
+  Key last() const { return last_; }
+  // Row 1 as it stood when the last key was typed: an error line written
+  // after it may have scrolled the screen since.
+  bool FirstRowStartedWith(std::string_view text, int width) const {
+    return firstRowAtLastKey_.starts_with(text.substr(0, static_cast<std::size_t>(width)));
+  }
+
+ private:
+  void Waiting(const TextScreen& screen) {
     const int row = screen.cursorRow();
     const int column = screen.cursorColumn();
     ZL_CHECK(
@@ -85,22 +97,13 @@ class CheckingKeyboard final : public ConsoleDevice {
     }
 
     if (next_ == keys_.size()) {
-      throw InputClosed{};
+      return;  // input closed
     }
     firstRowAtLastKey_ = RowText(screen, 1);
     last_ = KeyForByte(keys_[next_++]);
-    return last_;
+    device_.Press(last_);
   }
 
-  bool AllTaken() const { return next_ == keys_.size(); }
-  Key last() const { return last_; }
-  // Row 1 as it stood when the last key was typed: an error line written
-  // after it may have scrolled the screen since.
-  bool FirstRowStartedWith(std::string_view text, int width) const {
-    return firstRowAtLastKey_.starts_with(text.substr(0, static_cast<std::size_t>(width)));
-  }
-
- private:
   std::span<const std::uint8_t> keys_;
   std::size_t next_ = 0;
   Key last_;
@@ -110,6 +113,7 @@ class CheckingKeyboard final : public ConsoleDevice {
   const char* stackAtStart_;
   std::array<const char*, 16> depths_{};  // the frames of the waits so far
   std::size_t depthCount_ = 0;
+  MemoryDevice device_{[this](const TextScreen& screen, bool) { Waiting(screen); }};
 };
 
 // The number of the line just typed, read again from its start.
@@ -138,12 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TextScreen screen(width);
   CheckingKeyboard keyboard(std::span(data, size).subspan(4));
-  Program program(screen, keyboard, ticks);
+  Program program(screen, keyboard.device(), ticks);
   keyboard.Watch(program.variables());
 
   const Outcome outcome = program.Run();
   switch (outcome.ending) {
-    case Outcome::Ending::kLastChoice: {
+    case Outcome::Ending::kChoseToEnd: {
       ZL_CHECK(keyboard.last() == Key::Character(kEnterCode));
       float choice = 0;
       StoreSingle(choice, NumberOfLastLine(program.input()), kMenuChoiceStore);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -26,19 +27,24 @@
 #include "console/row_text.hpp"
 #include "console/text_screen.hpp"
 #include "console/tick_count.hpp"
-#include "model_session.hpp"
+#include "model_program.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/terminal/key_decoder.hpp"
-#include "pty_host.hpp"
+#include "support/pty_program.hpp"
 #include "support/terminal_emulator.hpp"
-#include "typist.hpp"
+#include "support/typist.hpp"
 
 namespace zl::stress {
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using zl::support::Colours;
+using zl::support::Locate;
+using zl::support::NameOf;
 using zl::support::TerminalCell;
 using zl::support::TerminalEmulator;
+using zl::support::Typist;
+using zl::support::Where;
 
 using std::chrono::milliseconds;
 
@@ -110,20 +116,11 @@ std::string DescribeStatus(int status) {
   return "wait status " + std::to_string(status);
 }
 
-// ECMA-48 colour numbers run red-green-blue; PC colour numbers blue-green-red.
-int AnsiColour(int pc) {
-  return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
-}
-
-Colours ColoursFor(std::uint8_t attribute, bool colour) {
-  Colours colours;
-  colours.blink = (attribute & 0x80) != 0;
-  if (colour) {
-    const int foreground = attribute & 0x0F;
-    colours.foreground = (foreground & 8 ? 90 : 30) + AnsiColour(foreground & 7);
-    colours.background = 40 + AnsiColour((attribute >> 4) & 7);
-  }
-  return colours;
+// Every cell has the one attribute, light grey on black: SGR 37 on 40 in
+// colour, the terminal's own colours without.
+static_assert(zl::Cell::kDefaultAttribute == 0x07);
+Colours CellColours(bool colour) {
+  return colour ? Colours{.foreground = 37, .background = 40} : Colours{};
 }
 
 class Driver {
@@ -132,14 +129,20 @@ class Driver {
       : options_(options),
         random_(options.seed),
         terminal_(kHomeSize.rows, kHomeSize.columns),
-        pty_(kHomeSize.rows, kHomeSize.columns, [this](std::string_view bytes) { Output(bytes); }) {
+        pty_(kHomeSize.rows, kHomeSize.columns, support::PtyProgram::Slave::kKeep) {
     terminal_.SetLenient();  // nothing checked before the first program clears
   }
 
   int Run();
 
  private:
-  void Output(std::string_view bytes);
+  // Feeds what the program wrote to the terminal and keeps its end.
+  bool DeliverOutput();
+  // Reads what the program wrote, waiting up to `wait` for the first byte;
+  // true when something came.
+  bool Pump(milliseconds wait);
+  // The program's wait status once it has ended (checked without blocking).
+  std::optional<int> ExitStatus();
   void Type(std::string_view bytes);
   void StartSession();
   void Refusal();
@@ -167,11 +170,14 @@ class Driver {
   Options options_;
   std::mt19937_64 random_;
   TerminalEmulator terminal_;
-  PtyHost pty_;
+  // One pseudo-terminal for the whole run, as a terminal window, and the
+  // program started on it again and again, as from a shell. The slave side
+  // stays open too, to read its settings before a start and after an exit.
+  support::PtyProgram pty_;
   Size size_ = kHomeSize;
 
   // The session running now.
-  std::unique_ptr<ModelSession> model_;
+  std::unique_ptr<ModelProgram> model_;
   std::unique_ptr<Typist> typist_;
   zl::KeyDecoder decoder_;
   termios before_{};
@@ -199,12 +205,27 @@ class Driver {
   std::array<std::uint64_t, 6> linesAt_{};
 };
 
-void Driver::Output(std::string_view bytes) {
+bool Driver::DeliverOutput() {
+  const std::string bytes = pty_.TakeOutput();
+  if (bytes.empty()) {
+    return false;
+  }
   terminal_.Feed(bytes);
   output_.append(bytes);
   if (output_.size() > 2 * kOutputKept) {
     output_.erase(0, output_.size() - kOutputKept);
   }
+  return true;
+}
+
+bool Driver::Pump(milliseconds wait) {
+  pty_.ReadUntil([](const std::string& bytes) { return !bytes.empty(); }, support::After(wait));
+  return DeliverOutput();
+}
+
+std::optional<int> Driver::ExitStatus() {
+  const std::optional<support::ExitStatus> exit = pty_.Reap(Clock::now());
+  return exit ? std::optional<int>(exit->status) : std::nullopt;
 }
 
 void Driver::CheckFaults() const {
@@ -236,7 +257,9 @@ void Driver::Fail(const std::string& what) const {
 }
 
 void Driver::Type(std::string_view bytes) {
-  if (!pty_.Send(bytes, Clock::now() + kSendDeadline)) {
+  const bool sent = pty_.Write(bytes, Clock::now() + kSendDeadline);
+  DeliverOutput();
+  if (!sent) {
     Fail("the program stopped reading its input");
   }
   sessionInput_.append(bytes);
@@ -283,8 +306,7 @@ bool Driver::Shows(const zl::TextScreen& expected, Moment moment) const {
       const TerminalCell& cell = terminal_.At(row, column);
       if (source <= shownRows && column <= shownColumns) {
         const zl::Cell& want = expected.At(source, column);
-        if (cell.glyph != zl::GlyphUtf8(want.code) ||
-            cell.colours != ColoursFor(want.attribute, colour_)) {
+        if (cell.glyph != zl::GlyphUtf8(want.code) || cell.colours != CellColours(colour_)) {
           return false;
         }
       } else if (cell.glyph != " " || (row + shift <= rows && cell.colours != Colours{})) {
@@ -349,15 +371,14 @@ void Driver::AwaitScreen(const zl::TextScreen& expected, Moment moment, std::str
       resizeInFlight_ = false;
       return;
     }
-    if (moment == Moment::kWaiting && pty_.ExitStatus()) {
+    if (moment == Moment::kWaiting && ExitStatus()) {
       // Whatever it wrote last is readable by now or never.
-      while (pty_.Pump(milliseconds(50))) {
+      while (Pump(milliseconds(50))) {
       }
       CheckFaults();
       if (!Shows(expected, moment)) {
-        Fail("the program ended (" + DescribeStatus(*pty_.ExitStatus()) + ") at " +
-             std::string(when) + " while the model waits for a key" +
-             Differences(expected, moment));
+        Fail("the program ended (" + DescribeStatus(*ExitStatus()) + ") at " + std::string(when) +
+             " while the model waits for a key" + Differences(expected, moment));
       }
       return;
     }
@@ -366,26 +387,28 @@ void Driver::AwaitScreen(const zl::TextScreen& expected, Moment moment, std::str
       Fail("the terminal does not show the model's screen at " + std::string(when) + " (" +
            std::to_string(kCatchUpDeadline.count()) + " ms)" + Differences(expected, moment));
     }
-    pty_.Pump(std::min(milliseconds(50),
-                       std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1)));
+    Pump(std::min(milliseconds(50),
+                  std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1)));
   }
 }
 
 void Driver::Refusal() {
   const termios before = pty_.terminal().Settings();
   output_.clear();
-  pty_.Start({options_.binary, "--ticks", "0"}, {{"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}});
+  pty_.Start({.argv = {options_.binary, "--ticks", "0"},
+              .inheritEnvironment = false,
+              .environment = {{"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}}});
   const auto deadline = Clock::now() + kCatchUpDeadline;
-  while (!pty_.ExitStatus()) {
+  while (!ExitStatus()) {
     if (Clock::now() >= deadline) {
       Fail("the program did not refuse to start at " + std::to_string(size_.columns) + "x" +
            std::to_string(size_.rows));
     }
-    pty_.Pump(milliseconds(20));
+    Pump(milliseconds(20));
   }
-  const int status = *pty_.ExitStatus();
+  const int status = *ExitStatus();
   while (output_.find('\n') == std::string::npos && Clock::now() < deadline) {
-    pty_.Pump(milliseconds(20));
+    Pump(milliseconds(20));
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 ||
       output_.find("it needs at least 40x24") == std::string::npos) {
@@ -423,10 +446,10 @@ void Driver::StartSession() {
   // Backspace too.
   decoder_ = zl::KeyDecoder(zl::KeyDecoder::Options{.eraseByte = erase_});
   typist_ = std::make_unique<Typist>(random_, erase_);
-  model_ = std::make_unique<ModelSession>(width_, ticks_);
+  model_ = std::make_unique<ModelProgram>(width_, ticks_);
   model_->Settle();
 
-  PtyHost::Environment environment{
+  std::map<std::string, std::optional<std::string>> environment{
       {"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}, {"ESCDELAY", "10000"}, {"LC_ALL", "C.UTF-8"}};
   if (!colour_) {
     environment["NO_COLOR"] = "1";
@@ -434,7 +457,9 @@ void Driver::StartSession() {
   sessionInput_.clear();
   output_.clear();
   lastLine_.clear();
-  pty_.Start({options_.binary, "--ticks", std::to_string(ticks_)}, environment);
+  pty_.Start({.argv = {options_.binary, "--ticks", std::to_string(ticks_)},
+              .inheritEnvironment = false,
+              .environment = environment});
   // The first frame comes once the terminal is in raw mode: only then may
   // anything be typed, or the line discipline would echo it.
   AwaitScreen(model_->screen(), Moment::kWaiting, "the first frame");
@@ -493,14 +518,14 @@ bool Driver::TypeLine(const std::string& line, bool resizeInside) {
 
 void Driver::FinishSession(int expectedStatus) {
   const auto deadline = Clock::now() + kCatchUpDeadline;
-  while (!pty_.ExitStatus()) {
+  while (!ExitStatus()) {
     if (Clock::now() >= deadline) {
       Fail("the program did not end after the session's last line" +
            Differences(model_->screen(), Moment::kFinal));
     }
-    pty_.Pump(milliseconds(20));
+    Pump(milliseconds(20));
   }
-  const int status = *pty_.ExitStatus();
+  const int status = *ExitStatus();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus) {
     Fail("the program ended with " + DescribeStatus(status) + ", the model with exit status " +
          std::to_string(expectedStatus));

@@ -38,7 +38,14 @@ PseudoTerminal::PseudoTerminal(int rows, int columns) {
 
 PseudoTerminal::~PseudoTerminal() {
   CloseSlave();
-  ::close(master_);
+  HangUp();
+}
+
+void PseudoTerminal::HangUp() {
+  if (master_ >= 0) {
+    ::close(master_);
+    master_ = -1;
+  }
 }
 
 void PseudoTerminal::CloseSlave() {

@@ -132,6 +132,74 @@ Prepared Prepare(const Stream& stream, bool isInput, const PseudoTerminal* termi
   return prepared;
 }
 
+// The three streams' descriptors, made before fork. A descriptor made here
+// could have one of the standard numbers (when ours were closed) and be
+// overwritten by the dup2 of another: it is moved out of their way, and dup2
+// then also clears its close-on-exec flag.
+std::array<Prepared, 3> PrepareStreams(const Subprocess::Options& options) {
+  std::array<Prepared, 3> streams{};
+  try {
+    streams[0] = Prepare(options.input, true, options.terminal);
+    streams[1] = Prepare(options.output, false, options.terminal);
+    streams[2] = Prepare(options.errors, false, options.terminal);
+  } catch (...) {
+    for (Prepared& stream : streams) {
+      CloseFd(stream.child);
+      CloseFd(stream.parent);
+    }
+    throw;
+  }
+  for (Prepared& stream : streams) {
+    if (stream.child >= 0 && stream.child <= STDERR_FILENO) {
+      const int moved = ::fcntl(stream.child, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+      ::close(stream.child);
+      stream.child = moved;
+    }
+  }
+  return streams;
+}
+
+// Everything the child needs between fork and exec, made before fork.
+struct ChildSetUp {
+  const char* program;
+  char* const* argv;
+  char* const* envp;
+  const std::array<Prepared, 3>& streams;
+  std::array<bool, 3> closed;
+  bool onTerminal;
+  bool controllingTerminal;
+  int slave;
+  bool fixedAddressLayout;
+  sigset_t noSignals{};
+};
+
+// In the child, from fork to exec: async-signal-safe calls only.
+[[noreturn]] void ExecChild(const ChildSetUp& setUp) {
+  if (setUp.fixedAddressLayout) {
+    ::personality(ADDR_NO_RANDOMIZE);
+  }
+  if (setUp.onTerminal) {
+    ::setsid();
+    if (setUp.controllingTerminal) {
+      ::ioctl(setUp.slave, TIOCSCTTY, 0);
+    }
+  }
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    const auto index = static_cast<std::size_t>(fd);
+    if (setUp.closed[index]) {
+      ::close(fd);
+    } else if (setUp.streams[index].child >= 0) {
+      ::dup2(setUp.streams[index].child, fd);
+    }
+  }
+  // The parent may ignore SIGPIPE or block signals in the thread that
+  // forked; the program must start with the defaults.
+  ::signal(SIGPIPE, SIG_DFL);
+  ::sigprocmask(SIG_SETMASK, &setUp.noSignals, nullptr);
+  ::execve(setUp.program, setUp.argv, setUp.envp);
+  ::_exit(127);
+}
+
 }  // namespace
 
 int ExitStatus::Code() const {
@@ -154,66 +222,30 @@ Subprocess::Subprocess(const Options& options) {
   const std::string program = ProgramPath(arguments.front());
   const std::vector<char*> argv = Pointers(arguments);
   const std::vector<char*> envp = Pointers(environment);
-  std::array<Prepared, 3> streams{};
-  try {
-    streams[0] = Prepare(options.input, true, options.terminal);
-    streams[1] = Prepare(options.output, false, options.terminal);
-    streams[2] = Prepare(options.errors, false, options.terminal);
-  } catch (...) {
-    for (Prepared& stream : streams) {
-      CloseFd(stream.child);
-      CloseFd(stream.parent);
-    }
-    throw;
-  }
-  const bool onTerminal = options.input.kind == Stream::Kind::kTerminal ||
-                          options.output.kind == Stream::Kind::kTerminal ||
-                          options.errors.kind == Stream::Kind::kTerminal;
-  const int slave = options.terminal != nullptr ? options.terminal->slave() : -1;
-  const std::array<bool, 3> closed{options.input.kind == Stream::Kind::kClosed,
-                                   options.output.kind == Stream::Kind::kClosed,
-                                   options.errors.kind == Stream::Kind::kClosed};
-  sigset_t noSignals;
-  sigemptyset(&noSignals);
-  // A descriptor made above could have one of the standard numbers (when
-  // ours were closed) and be overwritten by the dup2 of another: move it out
-  // of their way. dup2 then also clears its close-on-exec flag.
-  for (Prepared& stream : streams) {
-    if (stream.child >= 0 && stream.child <= STDERR_FILENO) {
-      const int moved = ::fcntl(stream.child, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-      ::close(stream.child);
-      stream.child = moved;
-    }
-  }
+  std::array<Prepared, 3> streams = PrepareStreams(options);
+  ChildSetUp setUp{
+      .program = program.c_str(),
+      .argv = argv.data(),
+      .envp = envp.data(),
+      .streams = streams,
+      .closed = {options.input.kind == Stream::Kind::kClosed,
+                 options.output.kind == Stream::Kind::kClosed,
+                 options.errors.kind == Stream::Kind::kClosed},
+      .onTerminal = options.input.kind == Stream::Kind::kTerminal ||
+                    options.output.kind == Stream::Kind::kTerminal ||
+                    options.errors.kind == Stream::Kind::kTerminal,
+      .controllingTerminal = options.controllingTerminal,
+      .slave = options.terminal != nullptr ? options.terminal->slave() : -1,
+      .fixedAddressLayout = options.fixedAddressLayout,
+  };
+  sigemptyset(&setUp.noSignals);
 
   pid_ = ::fork();
   if (pid_ < 0) {
     Throw("fork");
   }
   if (pid_ == 0) {
-    if (options.fixedAddressLayout) {
-      ::personality(ADDR_NO_RANDOMIZE);
-    }
-    if (onTerminal) {
-      ::setsid();
-      if (options.controllingTerminal) {
-        ::ioctl(slave, TIOCSCTTY, 0);
-      }
-    }
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-      const auto index = static_cast<std::size_t>(fd);
-      if (closed[index]) {
-        ::close(fd);
-      } else if (streams[index].child >= 0) {
-        ::dup2(streams[index].child, fd);
-      }
-    }
-    // The parent may ignore SIGPIPE or block signals in the thread that
-    // forked; the program must start with the defaults.
-    ::signal(SIGPIPE, SIG_DFL);
-    ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
-    ::execve(program.c_str(), argv.data(), envp.data());
-    ::_exit(127);
+    ExecChild(setUp);
   }
   pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
   for (Prepared& stream : streams) {

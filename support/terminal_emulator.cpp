@@ -222,101 +222,136 @@ bool TerminalEmulator::Has(bool capability, std::string_view name) {
 }
 
 void TerminalEmulator::Dispatch(char final) {
-  const std::string_view parameters = parameters_;
-  int values[2] = {0, 0};
   switch (final) {
     case 'H':
-      if (Parameters(2, 1, values)) {
-        if (values[0] == 0 || values[1] == 0) {
-          values[0] = std::max(values[0], 1);
-          values[1] = std::max(values[1], 1);
-        }
-        MoveCursor(values[0], values[1]);
-      }
-      return;
+      return CursorPosition();
     case 'A':
     case 'B':
     case 'C':
     case 'D':
-      if (Parameters(1, 1, values) && OffMargin(std::string("CSI ") + final)) {
-        const int count = std::max(values[0], 1);
-        const int rowStep = final == 'A' ? -count : final == 'B' ? count : 0;
-        const int columnStep = final == 'D' ? -count : final == 'C' ? count : 0;
-        MoveCursor(row_ + rowStep, column_ + columnStep);
-      }
-      return;
+      return RelativeMove(final);
     case 'd':
     case 'G':
-      if (Has(profile_.rowAndColumnMoves, final == 'd' ? "VPA" : "CHA") &&
-          Parameters(1, 1, values)) {
-        const int to = std::max(values[0], 1);
-        MoveCursor(final == 'd' ? to : row_, final == 'd' ? column_ : to);
-      }
-      return;
+      return RowOrColumnMove(final);
     case 'J':
-      if (parameters == "2") {
-        EraseDisplay();
-      } else if ((parameters.empty() || parameters == "0") && OffMargin("ED")) {
-        Erase(row_, column_, columns_);
-        for (int row = row_ + 1; row <= rows_; ++row) {
-          Erase(row, 1, columns_);
-        }
-      } else {
-        Fault("erase in display with parameters \"" + parameters_ + "\"");
-      }
-      return;
+      return EraseInDisplay();
     case 'K':
-      if (parameters.empty() || parameters == "0") {
-        if (OffMargin("EL")) {
-          Erase(row_, column_, columns_);
-        }
-      } else {
-        Fault("erase in line with parameters \"" + parameters_ + "\"");
-      }
-      return;
+      return EraseInLine();
     case 'X':
-      if (Has(profile_.eraseCharacters, "ECH") && Parameters(1, 1, values) && OffMargin("ECH")) {
-        Erase(row_, column_, std::min(columns_, column_ + std::max(values[0], 1) - 1));
-      }
-      return;
+      return EraseCharacters();
     case 'r':
-      if (parameters.empty()) {
-        values[0] = 1;
-        values[1] = rows_;
-      } else if (!Parameters(2, 1, values)) {
-        return;
-      }
-      if (lenient_) {
-        values[1] = std::min(values[1], rows_);  // meant for the size before a resize
-      }
-      if (values[0] < 1 || values[0] >= values[1] || values[1] > rows_) {
-        Fault("scroll region \"" + parameters_ + "\"");
-        return;
-      }
-      scrollTop_ = values[0];
-      scrollBottom_ = values[1];
-      MoveCursor(1, 1);
-      return;
+      return SetScrollRegion();
     case 'S':
-      if (Has(profile_.scrollUp, "SU") && Parameters(1, 1, values)) {
-        ScrollUp(std::max(values[0], 1));
-      }
-      return;
+      return ScrollUpSequence();
     case 'm':
-      SelectGraphicRendition();
-      return;
+      return SelectGraphicRendition();
     case 'h':
     case 'l':
-      if (parameters != "?25") {
-        Fault(std::string("mode sequence \"") + parameters_ + final + "\"");
-        return;
-      }
-      cursorVisible_ = final == 'h';
-      return;
+      return CursorMode(final);
     default:
       Fault(std::string("unexpected CSI sequence \"") + parameters_ + final + "\"");
       return;
   }
+}
+
+// CUP: a parameter of 0 stands for 1, as terminals take it.
+void TerminalEmulator::CursorPosition() {
+  int values[2] = {0, 0};
+  if (Parameters(2, 1, values)) {
+    if (values[0] == 0 || values[1] == 0) {
+      values[0] = std::max(values[0], 1);
+      values[1] = std::max(values[1], 1);
+    }
+    MoveCursor(values[0], values[1]);
+  }
+}
+
+// CUU, CUD, CUF, CUB.
+void TerminalEmulator::RelativeMove(char final) {
+  int values[2] = {0, 0};
+  if (Parameters(1, 1, values) && OffMargin(std::string("CSI ") + final)) {
+    const int count = std::max(values[0], 1);
+    const int rowStep = final == 'A' ? -count : final == 'B' ? count : 0;
+    const int columnStep = final == 'D' ? -count : final == 'C' ? count : 0;
+    MoveCursor(row_ + rowStep, column_ + columnStep);
+  }
+}
+
+// VPA, CHA.
+void TerminalEmulator::RowOrColumnMove(char final) {
+  int values[2] = {0, 0};
+  if (Has(profile_.rowAndColumnMoves, final == 'd' ? "VPA" : "CHA") && Parameters(1, 1, values)) {
+    const int to = std::max(values[0], 1);
+    MoveCursor(final == 'd' ? to : row_, final == 'd' ? column_ : to);
+  }
+}
+
+// ED: the whole display, or from the cursor to its end.
+void TerminalEmulator::EraseInDisplay() {
+  if (parameters_ == "2") {
+    EraseDisplay();
+  } else if ((parameters_.empty() || parameters_ == "0") && OffMargin("ED")) {
+    Erase(row_, column_, columns_);
+    for (int row = row_ + 1; row <= rows_; ++row) {
+      Erase(row, 1, columns_);
+    }
+  } else {
+    Fault("erase in display with parameters \"" + parameters_ + "\"");
+  }
+}
+
+// EL, from the cursor to the end of the line.
+void TerminalEmulator::EraseInLine() {
+  if (parameters_.empty() || parameters_ == "0") {
+    if (OffMargin("EL")) {
+      Erase(row_, column_, columns_);
+    }
+  } else {
+    Fault("erase in line with parameters \"" + parameters_ + "\"");
+  }
+}
+
+// ECH.
+void TerminalEmulator::EraseCharacters() {
+  int values[2] = {0, 0};
+  if (Has(profile_.eraseCharacters, "ECH") && Parameters(1, 1, values) && OffMargin("ECH")) {
+    Erase(row_, column_, std::min(columns_, column_ + std::max(values[0], 1) - 1));
+  }
+}
+
+// DECSTBM; without parameters, the whole display.
+void TerminalEmulator::SetScrollRegion() {
+  int values[2] = {1, rows_};
+  if (!parameters_.empty() && !Parameters(2, 1, values)) {
+    return;
+  }
+  if (lenient_) {
+    values[1] = std::min(values[1], rows_);  // meant for the size before a resize
+  }
+  if (values[0] < 1 || values[0] >= values[1] || values[1] > rows_) {
+    Fault("scroll region \"" + parameters_ + "\"");
+    return;
+  }
+  scrollTop_ = values[0];
+  scrollBottom_ = values[1];
+  MoveCursor(1, 1);
+}
+
+// SU.
+void TerminalEmulator::ScrollUpSequence() {
+  int values[2] = {0, 0};
+  if (Has(profile_.scrollUp, "SU") && Parameters(1, 1, values)) {
+    ScrollUp(std::max(values[0], 1));
+  }
+}
+
+// The one mode the program may set: the cursor shown (h) or hidden (l).
+void TerminalEmulator::CursorMode(char final) {
+  if (parameters_ != "?25") {
+    Fault(std::string("mode sequence \"") + parameters_ + final + "\"");
+    return;
+  }
+  cursorVisible_ = final == 'h';
 }
 
 void TerminalEmulator::SelectGraphicRendition() {

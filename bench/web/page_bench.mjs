@@ -1,24 +1,40 @@
-// The page's figures, each beside a baseline measured in the same run:
-//   1. transfer size: every file of the site, gzip -9, against the 200 KB goal;
+// The page's figures in headless Chromium, each beside a baseline measured
+// in the same run:
+//   1. transfer size: every file of the site (the manifest, icons and worker
+//      too, whatever the build puts there), gzip -9, against the 200 KB goal;
 //   2. navigation to the complete title frame (its rows in the DOM, the font
-//      loaded, the next animation frame painted), median of 10 cold loads,
-//      against a static page of the same 25 rows;
-//   3. key event to the updated cell (performance.now() in a capture-phase
+//      loaded, the next animation frame painted), median of 10 loads, against
+//      a static page of the same 25 rows: cold (a fresh context each, nothing
+//      cached), warm (reloads in one tab), and cold on a slow phone (the CPU
+//      4 times slower, 1.6 Mbit/s down, 150 ms round trips, by the DevTools
+//      protocol's emulation);
+//   3. idle at the first prompt for 10 s: style recalculations, layouts, and
+//      the main thread's busy time (the DevTools protocol's Performance
+//      metrics), against the static page;
+//   4. key event to the updated cell (performance.now() in a capture-phase
 //      keydown listener to the DOM mutation), p50 and p99 over 1,000 keys,
 //      and how many landed before the next animation frame, against a page
 //      whose keydown handler writes the row itself in JavaScript.
-// Run by bench/web/run, which builds the page first.
+// Run by bench/web/run, which builds the page first. The DevTools protocol
+// is Chromium's: the figures are Chromium's alone.
 import { readdir, readFile } from "node:fs/promises";
-import { join } from "node:path";
+import { join, relative } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launchBrowser, serveSite, site, waitForLineWaits } from "../../tests/e2e/web/harness.mjs";
+import { launchChromium } from "../../tests/e2e/web/engines/chromium.mjs";
+import { repository, serveSite, site, waitForLineWaits } from "../../tests/e2e/web/harness.mjs";
 
 const loads = 10;
+const slowLoads = 5;
+const idleSeconds = 10;
+const slowPhone = {
+  cpu: 4,
+  network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+};
 const keys = 1000;
 const warmUpKeys = 20;
 
 // The title frame as static text: what a page without the program would show.
-const titleRows = (await readFile(join(site, "..", "..", "tests", "e2e", "plain", "golden",
+const titleRows = (await readFile(join(repository, "tests", "e2e", "plain", "golden",
                                        "whole_session.txt"), "utf8")).split("\f\n")[0].split("\n");
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
 const baselinePage = `<!doctype html><html><head><meta charset="utf-8">
@@ -66,7 +82,9 @@ function instrument() {
 }
 
 async function transferSizes() {
-  const files = (await readdir(site)).sort();
+  const files = (await readdir(site, { recursive: true, withFileTypes: true }))
+    .filter((entry) => entry.isFile())
+    .map((entry) => relative(site, join(entry.parentPath ?? entry.path, entry.name))).sort();
   let raw = 0;
   let gzip = 0;
   for (const file of files) {
@@ -87,29 +105,78 @@ const percentile = (values, p) => {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 };
 
-async function loadTimes(browser, url) {
+// A tab with the probes, and the slow phone's emulation where asked.
+async function openTab(browser, profile) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 640 } });
   const page = await context.newPage();
   await page.addInitScript(instrument);
+  if (profile) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: profile.cpu });
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", profile.network);
+  }
+  return { context, page };
+}
+
+async function loadOnce(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => bench.titlePainted !== null);
-  const times = await page.evaluate(() => bench);
+  await page.waitForFunction(() => bench.titlePainted !== null, undefined, { timeout: 60000 });
+  return page.evaluate(() => bench);
+}
+
+// Cold: a fresh context for each load. Warm: one tab, loaded once first and
+// then again and again (the server sends no cache validators, as a plain
+// host may not: what is warm is the browser, its compiled code and the
+// connection).
+async function loadTimes(browser, url, { warm, profile }) {
+  if (warm) {
+    const { context, page } = await openTab(browser, profile);
+    await loadOnce(page, url);
+    const times = await loadOnce(page, url);
+    await context.close();
+    return times;
+  }
+  const { context, page } = await openTab(browser, profile);
+  const times = await loadOnce(page, url);
   await context.close();
   return times;
 }
 
 // The page's loads and the baseline's take turns, so that both meet the
 // machine in the same state.
-async function titleTimes(browser, urls) {
+async function titleTimes(browser, urls, { count = loads, ...how } = {}) {
   const times = urls.map(() => ({ dom: [], painted: [] }));
-  for (let i = 0; i < loads; i++) {
+  for (let i = 0; i < count; i++) {
     for (const [index, url] of urls.entries()) {
-      const { titleDom, titlePainted } = await loadTimes(browser, url);
+      const { titleDom, titlePainted } = await loadTimes(browser, url, how);
       times[index].dom.push(titleDom);
       times[index].painted.push(titlePainted);
     }
   }
   return times.map(({ dom, painted }) => ({ dom: median(dom), painted: median(painted) }));
+}
+
+// What the main thread does in `idleSeconds` at the first prompt: the
+// differences of the Performance metrics over that time.
+async function idleWork(browser, url) {
+  const { context, page } = await openTab(browser, null);
+  await page.goto(url);
+  await waitForLineWaits(page, 1);
+  await page.evaluate(() => document.fonts.ready);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
+  const metrics = async () => Object.fromEntries(
+    (await cdp.send("Performance.getMetrics")).metrics.map(({ name, value }) => [name, value]));
+  const before = await metrics();
+  await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
+  const after = await metrics();
+  await context.close();
+  const change = (name) => after[name] - before[name];
+  return {
+    recalcs: change("RecalcStyleCount"), layouts: change("LayoutCount"),
+    busy: change("TaskDuration") * 1000, style: change("RecalcStyleDuration") * 1000,
+  };
 }
 
 async function keyTimes(browser, url) {
@@ -129,11 +196,15 @@ async function keyTimes(browser, url) {
 }
 
 const server = await serveSite({ "/baseline.html": baselinePage });
-const browser = await launchBrowser();
+const browser = await launchChromium();
 try {
   const size = await transferSizes();
-  const [title, titleBaseline] =
-      await titleTimes(browser, [`${server.url}?ticks=0`, `${server.url}baseline.html`]);
+  const urls = [`${server.url}?ticks=0`, `${server.url}baseline.html`];
+  const [title, titleBaseline] = await titleTimes(browser, urls, { warm: false });
+  const [warm, warmBaseline] = await titleTimes(browser, urls, { warm: true });
+  const [slow, slowBaseline] =
+      await titleTimes(browser, urls, { warm: false, profile: slowPhone, count: slowLoads });
+  const [idle, idleBaseline] = await Promise.all(urls.map((url) => idleWork(browser, url)));
   const key = await keyTimes(browser, `${server.url}?ticks=0`);
   const keyBaseline = await keyTimes(browser, `${server.url}baseline.html`);
   const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
@@ -141,10 +212,21 @@ try {
   const rows = [
     ["transfer size, gzip -9, all files", `${kb(size.gzip)} (${size.files} files)`,
      `${kb(size.raw)} uncompressed`, "≤ 200 KB", size.gzip <= 200 * 1024],
-    ["navigation to the title frame in the DOM, median of 10", ms(title.dom),
+    ["navigation to the title frame in the DOM, cold, median of 10", ms(title.dom),
      ms(titleBaseline.dom) + " (static page)", "—", null],
-    ["navigation to the title frame painted, font loaded, median of 10", ms(title.painted),
-     ms(titleBaseline.painted) + " (static page)", "≤ 150 ms", title.painted <= 150],
+    ...[["cold", title, titleBaseline, loads], ["warm", warm, warmBaseline, loads],
+        ["slow phone (CPU/4, 1.6 Mbit/s, 150 ms RTT), cold", slow, slowBaseline, slowLoads]]
+      .map(([how, page, baseline, count]) => [
+        `navigation to the title frame painted, font loaded, ${how}, median of ${count}`,
+        `${ms(page.painted)} (${(page.painted / baseline.painted).toFixed(2)} ×)`,
+        ms(baseline.painted) + " (static page)", "≤ 1.1 × the static page",
+        page.painted <= 1.1 * baseline.painted]),
+    [`idle at the first prompt for ${idleSeconds} s: style recalculations (layouts)`,
+     `${idle.recalcs} (${idle.layouts})`, `${idleBaseline.recalcs} (${idleBaseline.layouts}) (static page)`,
+     "—", null],
+    [`idle at the first prompt for ${idleSeconds} s: main thread busy (of it style)`,
+     `${ms(idle.busy)} (${ms(idle.style)}), ${(idle.busy / (idleSeconds * 10)).toFixed(2)} % of a core`,
+     `${ms(idleBaseline.busy)} (${ms(idleBaseline.style)}) (static page)`, "—", null],
     [`key event to the DOM update, p50, ${key.count} keys`, ms(key.p50),
      ms(keyBaseline.p50) + " (JavaScript echo)", "—", null],
     [`key event to the DOM update, p99, ${key.count} keys`, ms(key.p99),

@@ -20,6 +20,13 @@ class ConsoleDevice {
   // Shows `screen` as it stands (cursor included) and blocks until the next
   // key. Throws InputClosed when no key can come any more.
   virtual Key WaitForKey(const TextScreen& screen) = 0;
+
+  // The line input says where a typed line begins and ends, so that no
+  // device has to guess it from the keys. LineStarts comes once the prompt
+  // is on `screen`, before the line's first wait; LineEnds once Enter has
+  // been taken, before the screen line ends.
+  virtual void LineStarts(const TextScreen& /*screen*/) {}
+  virtual void LineEnds(const TextScreen& /*screen*/) {}
 };
 
 }  // namespace zl

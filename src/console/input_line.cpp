@@ -11,8 +11,10 @@ void InputLine(TextScreen& screen, InputBuffer& buffer, ConsoleDevice& device) {
   screen.WriteChars(" ");
   LineEditor editor(screen, buffer);
   editor.Start();
+  device.LineStarts(screen);
   while (editor.Feed(device.WaitForKey(screen)) == LineEditor::Status::kEditing) {
   }
+  device.LineEnds(screen);
   screen.PrintNewline();
 }
 

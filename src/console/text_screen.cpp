@@ -4,7 +4,7 @@
 
 namespace zl {
 
-TextScreen::TextScreen(int width) : width_(width == 40 ? 40 : kMaxWidth) {}
+TextScreen::TextScreen(int width) : width_(width == kNarrowWidth ? kNarrowWidth : kMaxWidth) {}
 
 void TextScreen::ClearScreen() {
   cells_.fill(Cell{.code = ' '});

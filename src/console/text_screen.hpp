@@ -34,6 +34,13 @@ class TextScreen {
   static constexpr int kHeight = 25;
   static constexpr int kWindowRows = kHeight - 1;
   static constexpr int kMaxWidth = 80;
+  static constexpr int kNarrowWidth = 40;
+
+  // The text mode on a display `columns` wide: 80 columns where it has
+  // them, else 40.
+  static constexpr int WidthFor(int columns) {
+    return columns >= kMaxWidth ? kMaxWidth : kNarrowWidth;
+  }
 
   // `width` is 80 or 40, the text mode found at start-up.
   explicit TextScreen(int width = kMaxWidth);
@@ -64,10 +71,13 @@ class TextScreen {
   bool cursorHidden() const { return cursorHidden_; }
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
 
- private:
+  // Where a cell (rows and columns from 1) is in a row-major array of
+  // kHeight rows of kMaxWidth cells, as the screen and its copies keep them.
   static constexpr std::size_t Index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kMaxWidth + (column - 1));
   }
+
+ private:
   void ScrollWindow();
   // Stores one cell at the cursor and moves on; `more` tells whether the run
   // goes on after this cell, which decides between scrolling now and leaving

@@ -12,27 +12,25 @@
 #include <string_view>
 
 #include "console/text_screen.hpp"
+#include "options/exit_status.hpp"
 #include "options/program_options.hpp"
 #include "platform/core/tick_clock.hpp"
 #include "platform/posix/character_set.hpp"
+#include "platform/posix/descriptor_port.hpp"
 #include "platform/posix/host_device.hpp"
 #include "platform/posix/keyboard.hpp"
-#include "platform/posix/plain_text_display.hpp"
 #include "platform/posix/signals.hpp"
 #include "platform/posix/standard_descriptors.hpp"
-#include "platform/posix/terminal_display.hpp"
-#include "platform/posix/terminal_session.hpp"
 #include "platform/posix/terminal_size.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
+#include "platform/terminal/plain_text_display.hpp"
+#include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_traits.hpp"
 #include "program/program.hpp"
 
 namespace {
 
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
-constexpr int kMinimumColumns = 40;
+constexpr int kMinimumColumns = zl::TextScreen::kNarrowWidth;
 constexpr int kMinimumRows = zl::TextScreen::kWindowRows;
 
 void Refuse(std::string_view message) {
@@ -53,30 +51,35 @@ struct Host {
   std::string characterSet;  // the locale's, for the glyphs and the keys
 };
 
-std::unique_ptr<zl::Display> MakeDisplay(const Host& host, zl::TerminalSession& terminal) {
+// Where the display's bytes go: standard output, a terminal or not.
+struct Output {
+  zl::DescriptorOutput plain{STDOUT_FILENO};
+  zl::DescriptorTerminal terminal;
+};
+
+std::unique_ptr<zl::Display> MakeDisplay(const Host& host, Output& output) {
   const zl::GlyphEncoding glyphs = zl::GlyphEncodingFor(host.characterSet);
   if (host.plainOutput) {
-    return std::make_unique<zl::PlainTextDisplay>(STDOUT_FILENO, glyphs);
+    return std::make_unique<zl::PlainTextDisplay>(output.plain, glyphs);
   }
   // no-color.org: with NO_COLOR set, the terminal's own colours.
   return std::make_unique<zl::TerminalDisplay>(
-      zl::TerminalDisplay::Options{.fd = STDOUT_FILENO,
-                                   .colour = !EnvironmentSet("NO_COLOR"),
+      zl::TerminalDisplay::Options{.colour = !EnvironmentSet("NO_COLOR"),
                                    .glyphs = glyphs,
                                    .traits = zl::TraitsForTerm(host.term)},
-      terminal);
+      output.terminal);
 }
 
-// Runs the session; returns the exit status, or ends the process as the
-// signal that ended the session would.
+// Runs the program; returns the exit status, or ends the process as the
+// signal that ended it would.
 int Run(const zl::ProgramOptions& options, const Host& host) {
   // What the run changes on the terminal and in signal handling, given back
-  // on every way out: here, or by the session's destructor when an exception
+  // on every way out: here, or by the undo list's destructor when an exception
   // passes.
-  zl::TerminalSession terminal;
+  zl::TerminalUndoList terminal;
   if (!zl::InstallSignalHandlers(terminal)) {
     Refuse("cannot set up signal handling");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   zl::Keyboard keyboard({.fd = STDIN_FILENO,
                          .escapeDelayMs = zl::EscapeDelayFromEnvironment(),
@@ -84,21 +87,22 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   if (!keyboard.Start(terminal)) {
     terminal.Leave(false);
     Refuse("cannot set up the terminal");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
-  const std::unique_ptr<zl::Display> display = MakeDisplay(host, terminal);
+  Output output{.terminal = zl::DescriptorTerminal(STDOUT_FILENO, terminal)};
+  const std::unique_ptr<zl::Display> display = MakeDisplay(host, output);
   zl::HostDevice device(keyboard, *display, terminal);
 
   // The console adopts the text mode the display is in: 40 columns on a
   // terminal too narrow for 80.
-  zl::TextScreen screen(host.columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
+  zl::TextScreen screen(zl::TextScreen::WidthFor(host.columns));
   const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
 
-  int status = kExitSuccess;
+  int status = zl::kExitSuccess;
   try {
     const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
     if (outcome.ending == zl::Outcome::Ending::kRuntimeError) {
-      status = kExitFailure;
+      status = zl::kExitFailure;
     }
   } catch (const zl::Terminated& terminated) {
     // After a hang-up the terminal is gone: writing to it could only block
@@ -111,14 +115,14 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
     if (zl::IgnoredAtStart(terminated.signal)) {
       // A hang-up seen on the keyboard, by a program meant to outlive one:
       // with nothing left to read, it ends all the same, without the signal.
-      return kExitFailure;
+      return zl::kExitFailure;
     }
     zl::RaiseWithDefaultAction(terminated.signal);
   }
   display->Finish(screen);
   if (!terminal.Leave(false)) {
     Refuse("cannot give the terminal back");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   return status;
 }
@@ -128,19 +132,19 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
 int main(int argc, char** argv) {
   zl::ClosedStandardDescriptors closed;
   if (!zl::OpenClosedStandardDescriptors(closed)) {
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   // The character set of messages, of the screen's glyphs and of the keys.
   std::setlocale(LC_CTYPE, "");
   const auto parsed = zl::ParseProgramOptions(argc, argv);
   if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
     Refuse(usage->message + " (try --help)");
-    return kExitUsage;
+    return zl::kExitUsage;
   }
   const auto& options = std::get<zl::ProgramOptions>(parsed);
   if (closed.output) {
     Refuse("standard output is closed");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   if (options.help || options.version) {
     // Before anything looks at the terminal: just the text, on standard output.
@@ -148,14 +152,14 @@ int main(int argc, char** argv) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
       Refuse("cannot write to standard output");
-      return kExitFailure;
+      return zl::kExitFailure;
     }
-    return kExitSuccess;
+    return zl::kExitSuccess;
   }
 
   if (closed.input) {
     Refuse("standard input is closed");
-    return kExitFailure;
+    return zl::kExitFailure;
   }
   const char* termVariable = std::getenv("TERM");
   const std::string term = termVariable != nullptr ? termVariable : "";
@@ -169,14 +173,14 @@ int main(int argc, char** argv) {
     if (host.columns < kMinimumColumns || host.rows < kMinimumRows) {
       std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
                    host.columns, host.rows, kMinimumColumns, kMinimumRows);
-      return kExitFailure;
+      return zl::kExitFailure;
     }
   }
   try {
     return Run(options, host);
   } catch (const std::exception& failure) {
-    // The terminal session has put the terminal back by now.
+    // The terminal's undo list has put the terminal back by now.
     Refuse(failure.what());
-    return kExitFailure;
+    return zl::kExitFailure;
   }
 }

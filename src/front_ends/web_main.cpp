@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "console/text_screen.hpp"
+#include "options/exit_status.hpp"
 #include "options/program_options.hpp"
 #include "platform/core/tick_clock.hpp"
 #include "platform/web/address_quoting.hpp"
@@ -21,10 +22,6 @@
 #include "program/program.hpp"
 
 namespace {
-
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 // The modifier bits of zl_key, as page.js sets them.
 constexpr int kCtrl = 1;
@@ -56,16 +53,16 @@ EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks, int ticksLength)
     const auto parsed = zl::ParseTickCount("?ticks", value, zl::QuotedAsInTheAddress);
     if (const auto* error = std::get_if<zl::UsageError>(&parsed)) {
       zl::BrowserPage::Refuse(error->message);
-      return kExitUsage;
+      return zl::kExitUsage;
     }
     seed = std::get<std::uint32_t>(parsed);
   }
-  zl::TextScreen screen(columns >= zl::TextScreen::kMaxWidth ? 80 : 40);
-  zl::WebDevice& session = device.emplace(page);
-  const zl::Outcome outcome = zl::RunProgram(screen, session, seed);
-  session.Finish(screen);
+  zl::TextScreen screen(zl::TextScreen::WidthFor(columns));
+  zl::WebDevice& webDevice = device.emplace(page);
+  const zl::Outcome outcome = zl::RunProgram(screen, webDevice, seed);
+  webDevice.Finish(screen);
   device.reset();
-  return outcome.ending == zl::Outcome::Ending::kRuntimeError ? kExitFailure : kExitSuccess;
+  return outcome.ending == zl::Outcome::Ending::kRuntimeError ? zl::kExitFailure : zl::kExitSuccess;
 }
 
 // A keydown: KeyboardEvent.key and .code, and the modifier bits. Returns 1

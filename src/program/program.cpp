@@ -40,7 +40,7 @@ Program::Program(TextScreen& screen, ConsoleDevice& device, std::uint32_t ticks)
 Outcome Program::Run() {
   try {
     RunSteps(session_);
-    return Outcome{.ending = Outcome::Ending::kLastChoice};
+    return Outcome{.ending = Outcome::Ending::kChoseToEnd};
   } catch (const RuntimeError& error) {
     WriteErrorLine(session_.screen, error);
     return Outcome{.ending = Outcome::Ending::kRuntimeError, .error = error};

@@ -14,11 +14,11 @@ namespace zl {
 // How a run ended.
 struct Outcome {
   enum class Ending {
-    kLastChoice,    // the menu's choice 3
+    kChoseToEnd,    // the menu's choice 3
     kRuntimeError,  // `error`, whose line the screen now ends with
     kInputClosed,   // the device had no more keys: ended as after choice 3
   };
-  Ending ending = Ending::kLastChoice;
+  Ending ending = Ending::kChoseToEnd;
   RuntimeError error{};
 };
 

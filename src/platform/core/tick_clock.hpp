@@ -7,7 +7,8 @@
 namespace zl {
 
 // The PC clock's tick count since local midnight, read from the host's
-// real-time clock and local time zone.
+// real-time clock and local time zone, through the C library's localtime_r
+// (not in a Windows build: see platform/windows/local_time_clock.hpp).
 std::uint32_t TicksSinceMidnight();
 
 // Whole ticks of 65,536 / 1,193,180 seconds in a time of day given as seconds

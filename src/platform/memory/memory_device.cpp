@@ -8,16 +8,24 @@ void MemoryDevice::Type(std::string_view typed) {
   }
 }
 
-Key MemoryDevice::WaitForKey(const TextScreen& screen) {
-  if (atLineStart_) {
+void MemoryDevice::LineStarts(const TextScreen& screen) {
+  lineStarts_ = true;
+  if (!watch_) {
     screens_.push_back(WindowText(screen));
+  }
+}
+
+Key MemoryDevice::WaitForKey(const TextScreen& screen) {
+  const bool lineStarts = lineStarts_;
+  lineStarts_ = false;
+  if (watch_) {
+    watch_(screen, lineStarts);
   }
   if (keys_.empty()) {
     throw InputClosed{};
   }
   const Key key = keys_.front();
   keys_.pop_front();
-  atLineStart_ = key == Key::Character(kEnterCode);
   return key;
 }
 

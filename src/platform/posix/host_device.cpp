@@ -7,29 +7,24 @@
 namespace zl {
 
 Key HostDevice::WaitForKey(const TextScreen& screen) {
-  if (lineStarts_) {
-    display_.LineStarts(screen);
-  }
   while (next_ == queued_.size()) {
     queued_.clear();
     next_ = 0;
     display_.Present(screen);
     if (keyboard_.Read(queued_) == Keyboard::Wake::kSignal) {
-      Handle();
+      HandleSignals();
     }
   }
-  const Key key = queued_[next_++];
-  lineStarts_ = key == Key::Character(kEnterCode);
-  return key;
+  return queued_[next_++];
 }
 
-void HostDevice::Handle() {
+void HostDevice::HandleSignals() {
   PendingSignals pending = TakePendingSignals();
   if (pending.terminate != 0) {
     throw Terminated{pending.terminate};
   }
   if (pending.suspend) {
-    session_.Suspend();
+    undoList_.Suspend();
     RaiseWithDefaultAction(SIGTSTP);
     // Continued. What came meanwhile still counts, except the SIGCONT that
     // continued us: the repaint below is the answer to it.
@@ -48,7 +43,7 @@ void HostDevice::Handle() {
     // then is anything drawn.
     // The window may have changed meanwhile too, with the SIGWINCH gone to
     // the shell: the size is read again as well.
-    session_.Resume();
+    undoList_.Resume();
     display_.Resize();
   } else if (pending.resize) {
     display_.Resize();

@@ -5,7 +5,7 @@
 
 #include "console/console_device.hpp"
 #include "platform/posix/keyboard.hpp"
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/display.hpp"
 
 namespace zl {
@@ -14,22 +14,24 @@ namespace zl {
 // between them. A frame goes out each time the program is about to wait.
 class HostDevice final : public ConsoleDevice {
  public:
-  HostDevice(Keyboard& keyboard, Display& display, TerminalSession& session)
-      : keyboard_(keyboard), display_(display), session_(session) {}
+  HostDevice(Keyboard& keyboard, Display& display, TerminalUndoList& undoList)
+      : keyboard_(keyboard), display_(display), undoList_(undoList) {}
 
   // Throws InputClosed at the end of input, Terminated for a signal that
   // ends the program.
   Key WaitForKey(const TextScreen& screen) override;
+  void LineStarts(const TextScreen& screen) override { display_.LineStarts(screen); }
 
  private:
-  void Handle();
+  // Does what the signals that came ask for: end, stop, take the terminal
+  // back, read its size again.
+  void HandleSignals();
 
   Keyboard& keyboard_;
   Display& display_;
-  TerminalSession& session_;
+  TerminalUndoList& undoList_;
   std::vector<Key> queued_;
   std::size_t next_ = 0;  // the first key of `queued_` not yet taken
-  bool lineStarts_ = true;
 };
 
 }  // namespace zl

@@ -49,7 +49,7 @@ void InputTranscoder::Feed(std::span<const std::uint8_t> bytes, std::vector<std:
   held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(next));
 }
 
-void InputTranscoder::Finish(std::vector<std::uint8_t>& utf8) {
+void InputTranscoder::FinishPending(std::vector<std::uint8_t>& utf8) {
   if (Pending()) {
     // The first byte is the bad one; the rest may still be characters of
     // their own (an ASCII byte after a cut-off lead).
@@ -59,7 +59,7 @@ void InputTranscoder::Finish(std::vector<std::uint8_t>& utf8) {
     utf8.push_back(kBadByte);
     Feed(rest, utf8);
     if (Pending()) {
-      Finish(utf8);
+      FinishPending(utf8);
     }
   }
 }

@@ -25,7 +25,7 @@ class InputTranscoder {
   // True while a character is begun and not complete.
   bool Pending() const { return !held_.empty(); }
   // Nothing more comes in time: a begun character is one bad byte.
-  void Finish(std::vector<std::uint8_t>& utf8);
+  void FinishPending(std::vector<std::uint8_t>& utf8);
 
  private:
   IconvConverter converter_;

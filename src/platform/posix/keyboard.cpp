@@ -7,23 +7,21 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "console/console_device.hpp"
+#include "platform/core/environment.hpp"
 #include "platform/posix/character_set.hpp"
 #include "platform/posix/raw_mode.hpp"
 #include "platform/posix/signals.hpp"
 
 namespace zl {
 
-bool Keyboard::Start(TerminalSession& session) {
+bool Keyboard::Start(TerminalUndoList& undoList) {
   KeyDecoder::Options keys;
   isTerminal_ = ::isatty(options_.fd) == 1;
   if (isTerminal_) {
-    const std::optional<termios> found = EnterRawMode(session, options_.fd);
+    const std::optional<termios> found = EnterRawMode(undoList, options_.fd);
     if (!found) {
       return false;
     }
@@ -52,13 +50,13 @@ void Keyboard::Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& key
   decoder_.Feed(utf8_, keys);
 }
 
-void Keyboard::TimeOut(std::vector<Key>& keys) {
+void Keyboard::FinishPending(std::vector<Key>& keys) {
   if (transcoder_) {
     utf8_.clear();
-    transcoder_->Finish(utf8_);
+    transcoder_->FinishPending(utf8_);
     decoder_.Feed(utf8_, keys);
   }
-  decoder_.Timeout(keys);
+  decoder_.FinishPending(keys);
 }
 
 Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
@@ -78,7 +76,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
       return Wake::kSignal;
     }
     if (polled == 0) {
-      TimeOut(queue);
+      FinishPending(queue);
     } else {
       const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -93,7 +91,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
-        TimeOut(queue);
+        FinishPending(queue);
       } else {
         Decode(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
       }
@@ -104,17 +102,11 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
 
 int EscapeDelayFromEnvironment() {
   constexpr int kDefault = 50;
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') {
+  const std::optional<int> value = EnvironmentNumber("ESCDELAY");
+  if (!value || *value < 0) {
     return kDefault;
   }
-  int value = 0;
-  const char* end = text + std::strlen(text);
-  const auto [rest, error] = std::from_chars(text, end, value);
-  if (error != std::errc{} || rest != end || value < 0) {
-    return kDefault;
-  }
-  return std::min(value, 60'000);
+  return std::min(*value, 60'000);
 }
 
 }  // namespace zl

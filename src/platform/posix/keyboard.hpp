@@ -7,7 +7,7 @@
 
 #include "console/key.hpp"
 #include "platform/posix/input_transcoder.hpp"
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/key_decoder.hpp"
 
 namespace zl {
@@ -26,9 +26,10 @@ class Keyboard {
 
   explicit Keyboard(Options options) : options_(options) {}
 
-  // Takes a terminal into raw mode for the session; false when that fails.
+  // Takes a terminal into raw mode for the run, the undo on `undoList`;
+  // false when that fails.
   // Anything else that can be read is taken as it is.
-  bool Start(TerminalSession& session);
+  bool Start(TerminalUndoList& undoList);
 
   // Blocks until `queue` holds keys or a signal needs the program's
   // attention; decoded keys are appended. Throws InputClosed at the end of
@@ -39,7 +40,7 @@ class Keyboard {
  private:
   bool Pending() const;
   void Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys);
-  void TimeOut(std::vector<Key>& keys);
+  void FinishPending(std::vector<Key>& keys);
 
   Options options_;
   bool isTerminal_ = false;

@@ -19,9 +19,9 @@ termios RawFrom(const termios& found) {
 
 }  // namespace
 
-std::optional<termios> EnterRawMode(TerminalSession& session, int fd) {
+std::optional<termios> EnterRawMode(TerminalUndoList& undoList, int fd) {
   termios found{};
-  if (::tcgetattr(fd, &found) != 0 || !session.TakeSettings(fd, found, RawFrom(found))) {
+  if (::tcgetattr(fd, &found) != 0 || !undoList.TakeSettings(fd, found, RawFrom(found))) {
     return std::nullopt;
   }
   return found;

@@ -4,17 +4,17 @@
 
 #include <optional>
 
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 
 namespace zl {
 
 // Raw mode for the run: no echo, no line editing, no signals or flow control
 // from keys, no CR/LF translation of input. Output processing stays as it
 // was: frames position the cursor themselves, and plain text needs its line
-// ends to return to the left. The session gives back the settings as found.
+// ends to return to the left. The undo list gives back the settings as found.
 // Returns them, or nothing (changing nothing) when `fd` is not a terminal or
 // refuses.
-std::optional<termios> EnterRawMode(TerminalSession& session, int fd);
+std::optional<termios> EnterRawMode(TerminalUndoList& undoList, int fd);
 
 // The erase character the user had set up (termios VERASE), or 0.
 unsigned char EraseCharacter(const termios& found);

@@ -50,7 +50,7 @@ extern "C" void OnSignal(int signal) {
 // A crash, or a signal the program has no use for whose default action ends
 // the process: the terminal back as found, then that default action.
 extern "C" void OnFatalSignal(int signal) {
-  TerminalSession::LeaveAfterCrash();
+  TerminalUndoList::LeaveAfterCrash();
   // The handler was installed to run once (SA_RESETHAND): raising again now
   // takes the default action, with its core dump and status.
   ::raise(signal);
@@ -73,7 +73,7 @@ std::vector<int> FatalSignals() {
 }
 
 void OnTerminate() {
-  TerminalSession::LeaveAfterCrash();
+  TerminalUndoList::LeaveAfterCrash();
   std::abort();
 }
 
@@ -93,7 +93,7 @@ bool Ignored(const struct sigaction& action) {
 // it to survive that signal (nohup, a background job of a shell without job
 // control). SIGWINCH and SIGCONT end nothing; the program needs them to
 // follow its terminal.
-void InstallForSession(TerminalSession& session, int signal, void (*handler)(int), int flags) {
+void InstallWithUndo(TerminalUndoList& undoList, int signal, void (*handler)(int), int flags) {
   struct sigaction previous {};
   ::sigaction(signal, nullptr, &previous);
   if (Ignored(previous) && signal != SIGWINCH && signal != SIGCONT) {
@@ -101,7 +101,7 @@ void InstallForSession(TerminalSession& session, int signal, void (*handler)(int
     return;
   }
   Install(signal, handler, flags, &previous);
-  session.PushSignalAction(signal, previous);
+  undoList.PushSignalAction(signal, previous);
 }
 
 void SetNonBlockingCloseOnExec(int fd) {
@@ -111,7 +111,7 @@ void SetNonBlockingCloseOnExec(int fd) {
 
 }  // namespace
 
-bool InstallSignalHandlers(TerminalSession& session) {
+bool InstallSignalHandlers(TerminalUndoList& undoList) {
   sigemptyset(&ignoredAtStart);
   if (wakePipe[0] < 0) {
     if (::pipe(wakePipe) != 0) {
@@ -121,14 +121,14 @@ bool InstallSignalHandlers(TerminalSession& session) {
     SetNonBlockingCloseOnExec(wakePipe[1]);
   }
   for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGINT, SIGQUIT, SIGHUP}) {
-    InstallForSession(session, signal, OnSignal, SA_RESTART);
+    InstallWithUndo(undoList, signal, OnSignal, SA_RESTART);
   }
   for (const int signal : FatalSignals()) {
-    InstallForSession(session, signal, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+    InstallWithUndo(undoList, signal, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
   }
   // A write to a pipe nobody reads then fails with EPIPE, which ends the
   // program as any failed write does, rather than killing it on the spot.
-  InstallForSession(session, SIGPIPE, SIG_IGN, 0);
+  InstallWithUndo(undoList, SIGPIPE, SIG_IGN, 0);
   std::set_terminate(OnTerminate);
   return true;
 }

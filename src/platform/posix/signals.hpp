@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 
 namespace zl {
 
@@ -20,12 +20,12 @@ struct Terminated {
 
 // Installs the handlers for the signals above, and for the crash signals and
 // every other signal whose default action ends the process: those run the
-// session's undos on the terminal and then take their default action.
+// undo list's terminal undos and then take their default action.
 // SIGPIPE is ignored, so that writing to a closed pipe fails as a write.
 // A signal found ignored stays ignored (SIGWINCH and SIGCONT aside). Each
-// signal's previous action is an undo of the session. Returns false when
+// signal's previous action goes on the undo list. Returns false when
 // the wake-up pipe cannot be made.
-bool InstallSignalHandlers(TerminalSession& session);
+bool InstallSignalHandlers(TerminalUndoList& undoList);
 // Whether InstallSignalHandlers found `signal` ignored and left it so.
 bool IgnoredAtStart(int signal);
 // The descriptor that becomes readable when a signal has come.

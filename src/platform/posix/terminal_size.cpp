@@ -2,9 +2,9 @@
 
 #include <sys/ioctl.h>
 
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
+
+#include "platform/core/environment.hpp"
 
 namespace zl {
 namespace {
@@ -12,17 +12,12 @@ namespace {
 constexpr int kDefaultRows = 24;
 constexpr int kDefaultColumns = 80;
 
-int Dimension(int kernel, const char* environment, int fallback) {
+int Dimension(int kernel, std::optional<int> environment, int fallback) {
   if (kernel > 0) {
     return kernel;
   }
-  if (environment != nullptr) {
-    int value = 0;
-    const char* end = environment + std::strlen(environment);
-    const auto [rest, error] = std::from_chars(environment, end, value);
-    if (error == std::errc{} && rest == end && value > 0) {
-      return value;
-    }
+  if (environment && *environment > 0) {
+    return *environment;
   }
   return fallback;
 }
@@ -34,8 +29,8 @@ TerminalSize ReadTerminalSize(int fd) {
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0) {
     size = {};
   }
-  return {.rows = Dimension(size.ws_row, std::getenv("LINES"), kDefaultRows),
-          .columns = Dimension(size.ws_col, std::getenv("COLUMNS"), kDefaultColumns)};
+  return {.rows = Dimension(size.ws_row, EnvironmentNumber("LINES"), kDefaultRows),
+          .columns = Dimension(size.ws_col, EnvironmentNumber("COLUMNS"), kDefaultColumns)};
 }
 
 }  // namespace zl

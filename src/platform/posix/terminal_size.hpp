@@ -1,11 +1,8 @@
 #pragma once
 
-namespace zl {
+#include "platform/terminal/output_port.hpp"
 
-struct TerminalSize {
-  int rows = 0;
-  int columns = 0;
-};
+namespace zl {
 
 // The size as curses takes it: each of rows and columns from the kernel
 // (TIOCGWINSZ); where that gives 0 (or fails), from LINES or COLUMNS in the

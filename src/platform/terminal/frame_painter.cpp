@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/terminal/escape_sequences.hpp"
+
 namespace zl {
 namespace {
 
@@ -16,37 +18,14 @@ std::size_t Cost(std::string_view bytes) {
   return bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-// CSI, the count (left out when it is 1, the default), the final byte.
-std::string Counted(int count, char final) {
-  std::string bytes = "\x1b[";
-  if (count != 1) {
-    bytes += std::to_string(count);
-  }
-  bytes += final;
-  return bytes;
-}
-
 }  // namespace
 
-std::string CursorPosition(int row, int column) {
-  if (row == 1 && column == 1) {
-    return "\x1b[H";
-  }
-  std::string bytes = "\x1b[" + std::to_string(row);
-  if (column != 1) {
-    bytes += ';';
-    bytes += std::to_string(column);
-  }
-  bytes += 'H';
-  return bytes;
-}
-
 const ShownCell& FrameGoal::Wanted(int row, int column) const {
-  return (*wanted)[CellIndex(row, column)];
+  return (*wanted)[TextScreen::Index(row, column)];
 }
 
 ShownCell& FramePainter::Shown(int row, int column) {
-  return terminal_.cells[CellIndex(row, column)];
+  return terminal_.cells[TextScreen::Index(row, column)];
 }
 
 bool FramePainter::Dirty(int row, int column) {
@@ -63,8 +42,7 @@ void FramePainter::SetCellColours() {
   if (terminal_.cellColoursSet) {
     return;
   }
-  // Every cell the program shows has attribute 7: light grey on black.
-  out_ += goal_.colour ? "\x1b[0;37;40m" : "\x1b[0m";
+  out_ += goal_.colour ? escape::kCellColours : escape::kOwnColours;
   terminal_.cellColoursSet = true;
 }
 
@@ -74,7 +52,7 @@ void FramePainter::Paint(const PaintPlan& plan) {
   }
   for (int row = 1; row <= goal_.rows; ++row) {
     if (plan.displayEraseAt &&
-        static_cast<std::size_t>(*plan.displayEraseAt) < CellIndex(row, goal_.width) + 1) {
+        static_cast<std::size_t>(*plan.displayEraseAt) < TextScreen::Index(row, goal_.width) + 1) {
       const int column = *plan.displayEraseAt % TextScreen::kMaxWidth + 1;
       PaintRow(row, column - 1);
       EraseToEndOfDisplay(*plan.displayEraseAt);
@@ -93,17 +71,17 @@ void FramePainter::ScrollWindow(int rows) {
   }
   const bool region = goal_.terminalRows > kWindowRows;
   if (region) {
-    out_ += "\x1b[1;24r";  // moves the cursor home
+    out_ += escape::SetScrollRegion(1, kWindowRows);
     terminal_.cursor = {1, 1};
   }
   if (goal_.traits.scrollUp) {
-    out_ += Counted(rows, 'S');
+    out_ += escape::ScrollUp(rows);
   } else {
     MoveTo({kWindowRows, 1});
     out_.append(static_cast<std::size_t>(rows), '\n');
   }
   if (region) {
-    out_ += "\x1b[r";
+    out_ += escape::kResetScrollRegion;
     terminal_.cursor = {1, 1};
   }
   const auto rowCells = static_cast<std::ptrdiff_t>(TextScreen::kMaxWidth);
@@ -139,38 +117,44 @@ void FramePainter::PaintRow(int row, int last) {
   }
   // Both ways from the same start; they change nothing but this row, the
   // cursor and the colours.
-  const auto rowBegin = terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, 1));
-  const auto rowEnd = rowBegin + TextScreen::kMaxWidth;
-  using RowCells = std::array<ShownCell, TextScreen::kMaxWidth>;
-  const auto saveRow = [&](RowCells& cells) { std::copy(rowBegin, rowEnd, cells.begin()); };
-  RowCells before{};
-  saveRow(before);
-  const Position cursorBefore = terminal_.cursor;
-  const bool coloursBefore = terminal_.cellColoursSet;
+  const RowState before = SaveRow(row);
   const std::size_t start = out_.size();
   PaintCells(row, firstDirty, last);
   const std::string drawn = out_.substr(start);
-  RowCells afterDrawn{};
-  saveRow(afterDrawn);
-  const Position cursorDrawn = terminal_.cursor;
-  const bool coloursDrawn = terminal_.cellColoursSet;
+  const RowState afterDrawn = SaveRow(row);
 
   out_.resize(start);
-  std::copy(before.begin(), before.end(), rowBegin);
-  terminal_.cursor = cursorBefore;
-  terminal_.cellColoursSet = coloursBefore;
+  RestoreRow(row, before);
   PaintCells(row, firstDirty, blankFrom - 1);
-  MoveTo({row, blankFrom});
-  SetCellColours();
-  out_ += "\x1b[K";
-  std::fill(rowBegin + (blankFrom - 1), rowBegin + last, Erased());
+  EraseToEndOfLine(row, blankFrom, last);
   if (Cost(std::string_view(out_).substr(start)) >= Cost(drawn)) {
     out_.resize(start);
     out_ += drawn;
-    std::copy(afterDrawn.begin(), afterDrawn.end(), rowBegin);
-    terminal_.cursor = cursorDrawn;
-    terminal_.cellColoursSet = coloursDrawn;
+    RestoreRow(row, afterDrawn);
   }
+}
+
+FramePainter::RowState FramePainter::SaveRow(int row) const {
+  RowState state{
+      .cells = {}, .cursor = terminal_.cursor, .cellColoursSet = terminal_.cellColoursSet};
+  const auto rowBegin =
+      terminal_.cells.begin() + static_cast<std::ptrdiff_t>(TextScreen::Index(row, 1));
+  std::copy(rowBegin, rowBegin + TextScreen::kMaxWidth, state.cells.begin());
+  return state;
+}
+
+void FramePainter::RestoreRow(int row, const RowState& state) {
+  std::copy(state.cells.begin(), state.cells.end(),
+            terminal_.cells.begin() + static_cast<std::ptrdiff_t>(TextScreen::Index(row, 1)));
+  terminal_.cursor = state.cursor;
+  terminal_.cellColoursSet = state.cellColoursSet;
+}
+
+void FramePainter::EraseToEndOfLine(int row, int from, int last) {
+  MoveTo({row, from});
+  SetCellColours();
+  out_ += escape::kEraseToEndOfLine;
+  std::fill(&Shown(row, from), &Shown(row, last) + 1, Erased());
 }
 
 void FramePainter::PaintCells(int row, int from, int to) {
@@ -181,39 +165,8 @@ void FramePainter::PaintCells(int row, int from, int to) {
       continue;
     }
     if (eraseCharacters && column > spacesUntil && goal_.Wanted(row, column).code == ' ') {
-      // A run of blanks: ECH leaves the cursor at its start, spaces take it
-      // past the run's last changed cell.
       int end = column;
-      int lastDirty = column;
-      while (end < to && goal_.Wanted(row, end + 1).code == ' ') {
-        ++end;
-        lastDirty = Dirty(row, end) ? end : lastDirty;
-      }
-      int next = end + 1;
-      while (next <= to && !Dirty(row, next)) {
-        ++next;
-      }
-      const std::string erase = Counted(end - column + 1, 'X');
-      const bool more = next <= to;
-      const std::size_t spacesCost = static_cast<std::size_t>(lastDirty - column + 1);
-      std::size_t eraseCost = Cost(erase);
-      if (more) {
-        const Position afterSpaces{row, lastDirty + 1};
-        const Position afterErase{row, column};
-        const Position target{row, next};
-        const Position saved = terminal_.cursor;
-        terminal_.cursor = afterErase;
-        eraseCost += CheapestMove(target).cost;
-        terminal_.cursor = afterSpaces;
-        eraseCost -= std::min(eraseCost, CheapestMove(target).cost);
-        terminal_.cursor = saved;
-      }
-      if (eraseCost < spacesCost) {
-        MoveTo({row, column});
-        SetCellColours();
-        out_ += erase;
-        std::fill_n(terminal_.cells.begin() + static_cast<std::ptrdiff_t>(CellIndex(row, column)),
-                    end - column + 1, Erased());
+      if (EraseBlanksIfShorter(row, column, to, end)) {
         column = end;
         continue;
       }
@@ -221,6 +174,38 @@ void FramePainter::PaintCells(int row, int from, int to) {
     }
     PaintGlyph(row, column);
   }
+}
+
+bool FramePainter::EraseBlanksIfShorter(int row, int column, int to, int& end) {
+  // A run of blanks: ECH leaves the cursor at its start, spaces take it past
+  // the run's last changed cell.
+  end = column;
+  int lastDirty = column;
+  while (end < to && goal_.Wanted(row, end + 1).code == ' ') {
+    ++end;
+    lastDirty = Dirty(row, end) ? end : lastDirty;
+  }
+  int next = end + 1;
+  while (next <= to && !Dirty(row, next)) {
+    ++next;
+  }
+  const std::string erase = escape::EraseCharacters(end - column + 1);
+  const std::size_t spacesCost = static_cast<std::size_t>(lastDirty - column + 1);
+  std::size_t eraseCost = Cost(erase);
+  if (next <= to) {
+    // The way on to the next changed cell, from where each leaves the cursor.
+    const Position target{row, next};
+    eraseCost += CheapestMove({row, column}, target).cost;
+    eraseCost -= std::min(eraseCost, CheapestMove({row, lastDirty + 1}, target).cost);
+  }
+  if (eraseCost >= spacesCost) {
+    return false;
+  }
+  MoveTo({row, column});
+  SetCellColours();
+  out_ += erase;
+  std::fill(&Shown(row, column), &Shown(row, end) + 1, Erased());
+  return true;
 }
 
 void FramePainter::PaintGlyph(int row, int column) {
@@ -243,7 +228,7 @@ void FramePainter::EraseToEndOfDisplay(int cell) {
   const int column = cell % TextScreen::kMaxWidth + 1;
   MoveTo({row, column});
   SetCellColours();
-  out_ += "\x1b[J";
+  out_ += escape::kEraseToEndOfDisplay;
   const ShownCell erased = Erased();
   for (int r = row; r <= TextScreen::kHeight; ++r) {
     for (int c = r == row ? column : 1; c <= TextScreen::kMaxWidth; ++c) {
@@ -256,7 +241,7 @@ void FramePainter::MoveTo(Position to) {
   if (terminal_.cursor == to) {
     return;
   }
-  const Move move = CheapestMove(to);
+  const Move move = CheapestMove(terminal_.cursor, to);
   out_ += move.bytes;
   for (int column = move.rewriteFrom; column < move.rewriteTo; ++column) {
     Shown(move.rewriteRow, column) = goal_.Wanted(move.rewriteRow, column);
@@ -264,11 +249,10 @@ void FramePainter::MoveTo(Position to) {
   terminal_.cursor = to;
 }
 
-FramePainter::Move FramePainter::CheapestMove(Position to) const {
+FramePainter::Move FramePainter::CheapestMove(Position from, Position to) const {
   Move best;
-  best.bytes = CursorPosition(to.row, to.column);
+  best.bytes = escape::CursorPosition(to.row, to.column);
   best.cost = best.bytes.size();
-  const Position from = terminal_.cursor;
   if (from == to) {
     return Move{};
   }
@@ -282,14 +266,14 @@ FramePainter::Move FramePainter::CheapestMove(Position to) const {
   if (down == 0) {
     Horizontal(to.row, column, to.column, start, best);
   } else if (down > 0) {
-    Horizontal(to.row, column, to.column, start + Counted(down, 'B'), best);
+    Horizontal(to.row, column, to.column, start + escape::CursorDown(down), best);
     std::string feeds(static_cast<std::size_t>(down), '\n');
     Horizontal(to.row, 1, to.column, (column == 1 ? start : "\r") + feeds, best);
   } else {
-    Horizontal(to.row, column, to.column, start + Counted(-down, 'A'), best);
+    Horizontal(to.row, column, to.column, start + escape::CursorUp(-down), best);
   }
   if (down != 0 && goal_.traits.rowAndColumnMoves) {
-    Horizontal(to.row, column, to.column, start + Counted(to.row, 'd'), best);
+    Horizontal(to.row, column, to.column, start + escape::RowPosition(to.row), best);
   }
   return best;
 }
@@ -312,10 +296,10 @@ void FramePainter::Horizontal(int row, int from, int to, std::string prefix, Mov
     return;
   }
   if (goal_.traits.rowAndColumnMoves) {
-    consider(Counted(to, 'G'));
+    consider(escape::ColumnPosition(to));
   }
   if (to > from) {
-    consider(Counted(to - from, 'C'));
+    consider(escape::CursorForward(to - from));
     // The glyphs in between, sent again: they are what the cells must show
     // in any case, in the colours the terminal is set to.
     if (terminal_.cellColoursSet) {
@@ -333,7 +317,7 @@ void FramePainter::Horizontal(int row, int from, int to, std::string prefix, Mov
   if (static_cast<std::size_t>(from - to) + prefixCost < best.cost) {
     consider(std::string(static_cast<std::size_t>(from - to), '\b'));
   }
-  consider(Counted(from - to, 'D'));
+  consider(escape::CursorBack(from - to));
   Horizontal(row, 1, to, prefix + "\r", best);
 }
 

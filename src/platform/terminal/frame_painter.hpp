@@ -5,6 +5,7 @@
 // painter works on a copy of what the terminal shows, so that the renderer
 // can paint a frame more than one way and send the shortest.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,14 +13,6 @@
 #include "platform/terminal/frame_renderer.hpp"
 
 namespace zl {
-
-// CUP, as short as it goes.
-std::string CursorPosition(int row, int column);
-
-// Where a cell of the grid (rows and columns from 1) is in FrameRenderer::Cells.
-constexpr std::size_t CellIndex(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * TextScreen::kMaxWidth + (column - 1));
-}
 
 // What every way of painting one frame shares.
 struct FrameGoal {
@@ -70,6 +63,15 @@ class FramePainter {
     int rewriteFrom = 0;
     int rewriteTo = 0;
   };
+  // What painting one row may change, to try another way from the same
+  // start: the row's cells, the cursor and the colours.
+  struct RowState {
+    std::array<FrameRenderer::ShownCell, TextScreen::kMaxWidth> cells;
+    Position cursor;
+    bool cellColoursSet = false;
+  };
+  RowState SaveRow(int row) const;
+  void RestoreRow(int row, const RowState& state);
 
   FrameRenderer::ShownCell& Shown(int row, int column);
   bool Dirty(int row, int column);
@@ -82,11 +84,17 @@ class FramePainter {
   // where that is shorter.
   void PaintRow(int row, int last);
   void PaintCells(int row, int from, int to);
+  // At a blank that must change: from `column` to the end of its run of
+  // blanks (`end`, at most `to`), erases the run with ECH when that costs
+  // less than drawing its changed cells. Whether it did.
+  bool EraseBlanksIfShorter(int row, int column, int to, int& end);
+  // EL from `from`, the cells up to `last` erased.
+  void EraseToEndOfLine(int row, int from, int last);
   void PaintGlyph(int row, int column);
   void EraseToEndOfDisplay(int cell);
 
   void MoveTo(Position to);
-  Move CheapestMove(Position to) const;
+  Move CheapestMove(Position from, Position to) const;
   void Horizontal(int row, int from, int to, std::string prefix, Move& best) const;
 
   const FrameGoal& goal_;

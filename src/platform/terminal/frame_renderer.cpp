@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "console/row_text.hpp"
+#include "platform/terminal/escape_sequences.hpp"
 #include "platform/terminal/frame_painter.hpp"
 
 namespace zl {
 namespace {
 
 constexpr int kWindowRows = TextScreen::kWindowRows;
-
-// Undoes every terminal setting a frame may have made; safe at any time.
-constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h";
 
 using RowCells = const FrameRenderer::ShownCell*;
 
@@ -33,8 +31,8 @@ std::uint64_t RowHash(RowCells cells, int width) {
 // The scroll of the text window that brings the most rows that must change
 // into place, when one does.
 int BestScroll(const FrameGoal& goal, const FrameRenderer::Terminal& terminal) {
-  const auto wantedRow = [&](int row) { return &(*goal.wanted)[CellIndex(row, 1)]; };
-  const auto shownRow = [&](int row) { return &terminal.cells[CellIndex(row, 1)]; };
+  const auto wantedRow = [&](int row) { return &(*goal.wanted)[TextScreen::Index(row, 1)]; };
+  const auto shownRow = [&](int row) { return &terminal.cells[TextScreen::Index(row, 1)]; };
   std::array<std::uint64_t, kWindowRows + 1> wantedHash{};
   std::array<std::uint64_t, kWindowRows + 1> shownHash{};
   std::array<bool, kWindowRows + 1> worthMoving{};  // changed, and not blank
@@ -88,10 +86,11 @@ std::optional<int> BlankEndStart(const FrameGoal& goal) {
       if (cell + 1 == goal.rows * goal.width) {
         return std::nullopt;
       }
-      return static_cast<int>(CellIndex((cell + 1) / goal.width + 1, (cell + 1) % goal.width + 1));
+      return static_cast<int>(
+          TextScreen::Index((cell + 1) / goal.width + 1, (cell + 1) % goal.width + 1));
     }
   }
-  return static_cast<int>(CellIndex(1, 1));
+  return static_cast<int>(TextScreen::Index(1, 1));
 }
 
 bool ChangesFrom(const FrameGoal& goal, const FrameRenderer::Terminal& terminal, int start) {
@@ -99,12 +98,30 @@ bool ChangesFrom(const FrameGoal& goal, const FrameRenderer::Terminal& terminal,
   for (int row = startRow; row <= goal.rows; ++row) {
     for (int column = row == startRow ? start % TextScreen::kMaxWidth + 1 : 1; column <= goal.width;
          ++column) {
-      if (terminal.cells[CellIndex(row, column)] != goal.Wanted(row, column)) {
+      if (terminal.cells[TextScreen::Index(row, column)] != goal.Wanted(row, column)) {
         return true;
       }
     }
   }
   return false;
+}
+
+// The ways of painting the frame that may be shorter than cell by cell.
+std::vector<PaintPlan> PlansFor(const FrameGoal& goal, const FrameRenderer::Terminal& terminal) {
+  std::vector<PaintPlan> plans{PaintPlan{}};
+  const std::optional<int> blankEnd = BlankEndStart(goal);
+  if (blankEnd && ChangesFrom(goal, terminal, *blankEnd)) {
+    plans.push_back({.scrollRows = 0, .displayEraseAt = blankEnd});
+  }
+  if (goal.scroll) {
+    if (const int rows = BestScroll(goal, terminal); rows > 0) {
+      plans.push_back({.scrollRows = rows, .displayEraseAt = std::nullopt});
+      if (blankEnd) {
+        plans.push_back({.scrollRows = rows, .displayEraseAt = blankEnd});
+      }
+    }
+  }
+  return plans;
 }
 
 }  // namespace
@@ -158,7 +175,7 @@ void FrameRenderer::SetCursorVisible(bool visible, std::string& out) {
   if (cursorState_ == wanted) {
     return;
   }
-  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  out += visible ? escape::kShowCursor : escape::kHideCursor;
   cursorState_ = wanted;
 }
 
@@ -176,7 +193,7 @@ FrameRenderer::Position FrameRenderer::ShownCursor(const TextScreen& screen) con
   return {std::min(screen.cursorRow(), rows), std::min(screen.cursorColumn(), columns)};
 }
 
-void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
+FrameGoal FrameRenderer::GoalFor(const TextScreen& screen) {
   FrameGoal goal;
   goal.screen = &screen;
   goal.wanted = &wanted_;
@@ -201,44 +218,31 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   }
   for (int row = 1; row <= goal.rows; ++row) {
     for (int column = 1; column <= goal.width; ++column) {
-      wanted_[CellIndex(row, column)] = {shownCodes_[screen.At(row, column).code], true};
+      wanted_[TextScreen::Index(row, column)] = {shownCodes_[screen.At(row, column).code], true};
     }
   }
+  return goal;
+}
 
-  if (screen.cursorHidden()) {
-    SetCursorVisible(false, out);
-  }
-  if (!known_) {
-    // Whatever the terminal showed before goes; in the cells' colours where
-    // erasing gives them and nothing but the grid shows, else in the
-    // terminal's own, the cells then drawn.
-    const bool colouredClear = colour_ && goal.displayErase;
-    out += colouredClear ? "\x1b[0;37;40m\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[2J";
-    terminal_.cells.fill(ShownCell{' ', colouredClear || !colour_});
-    terminal_.cursor = {1, 1};
-    terminal_.cellColoursSet = colouredClear || !colour_;
-    known_ = true;
-  }
+void FrameRenderer::Clear(const FrameGoal& goal, std::string& out) {
+  // Whatever the terminal showed before goes; in the cells' colours where
+  // erasing gives them and nothing but the grid shows, else in the
+  // terminal's own, the cells then drawn.
+  const bool colouredClear = colour_ && goal.displayErase;
+  out += colouredClear ? escape::kCellColours : escape::kOwnColours;
+  out += escape::kCursorHome;
+  out += escape::kEraseDisplay;
+  terminal_.cells.fill(ShownCell{' ', colouredClear || !colour_});
+  terminal_.cursor = {1, 1};
+  terminal_.cellColoursSet = colouredClear || !colour_;
+  known_ = true;
+}
 
-  // The frame painted each way that may be shorter; the shortest is sent.
-  std::vector<PaintPlan> plans{PaintPlan{}};
-  const std::optional<int> blankEnd = BlankEndStart(goal);
-  if (blankEnd && ChangesFrom(goal, terminal_, *blankEnd)) {
-    plans.push_back({.scrollRows = 0, .displayEraseAt = blankEnd});
-  }
-  if (goal.scroll) {
-    if (const int rows = BestScroll(goal, terminal_); rows > 0) {
-      plans.push_back({.scrollRows = rows, .displayEraseAt = std::nullopt});
-      if (blankEnd) {
-        plans.push_back({.scrollRows = rows, .displayEraseAt = blankEnd});
-      }
-    }
-  }
-
+void FrameRenderer::PaintShortest(const FrameGoal& goal, std::string& out) {
   std::string best;
   Terminal bestTerminal;
   bool first = true;
-  for (const PaintPlan& plan : plans) {
+  for (const PaintPlan& plan : PlansFor(goal, terminal_)) {
     Terminal terminal = terminal_;
     std::string bytes;
     FramePainter(goal, terminal, bytes).Paint(plan);
@@ -250,6 +254,17 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
   }
   out += best;
   terminal_ = bestTerminal;
+}
+
+void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
+  const FrameGoal goal = GoalFor(screen);
+  if (screen.cursorHidden()) {
+    SetCursorVisible(false, out);
+  }
+  if (!known_) {
+    Clear(goal, out);
+  }
+  PaintShortest(goal, out);
   if (goal.cursor) {
     SetCursorVisible(true, out);
   }
@@ -257,19 +272,21 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
 
 void FrameRenderer::RenderLeave(const TextScreen& screen, std::string& out) const {
   // Colours first: a line that scrolls in takes the colours set.
-  out += kRestoreSequence;
+  // Undoes every terminal setting a frame may have made; safe at any time.
+  out += escape::kOwnColours;
+  out += escape::kShowCursor;
   const int rows = std::min(terminalRows_, TextScreen::kHeight);
   const int columns = std::min({screen.width(), terminalColumns_, TextScreen::kMaxWidth});
   const int lowestText = LowestRowWithText(screen, rows, columns);
   const Position at = ShownCursor(screen);
   if (at.column == 1 && at.row > lowestText) {
     // Already at the start of an empty line.
-    out += CursorPosition(at.row, 1);
+    out += escape::CursorPosition(at.row, 1);
     return;
   }
   // The row below the text and the cursor; at the terminal's bottom the new
   // line scrolls in, as it would under any output.
-  out += CursorPosition(std::max(at.row, lowestText), 1);
+  out += escape::CursorPosition(std::max(at.row, lowestText), 1);
   out += "\r\n";
 }
 

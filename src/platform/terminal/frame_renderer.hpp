@@ -10,6 +10,8 @@
 
 namespace zl {
 
+struct FrameGoal;
+
 // Brings a terminal in step with a TextScreen. It remembers what the terminal
 // shows and sends only what changed, in as few bytes as it finds: the
 // cheapest cursor move (or the glyphs in between sent again), erasing runs of
@@ -80,6 +82,13 @@ class FrameRenderer {
 
   void SetCursorVisible(bool visible, std::string& out);
   Position ShownCursor(const TextScreen& screen) const;
+  // What the frame of `screen` must bring about; fills in `wanted_`.
+  FrameGoal GoalFor(const TextScreen& screen);
+  // The terminal's content unknown: clears it all, in the colours the
+  // cells are then drawn on.
+  void Clear(const FrameGoal& goal, std::string& out);
+  // Paints the frame each way that may be shorter; sends the shortest.
+  void PaintShortest(const FrameGoal& goal, std::string& out);
 
   TerminalTraits traits_{};
   bool colour_ = true;

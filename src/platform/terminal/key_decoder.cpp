@@ -38,6 +38,19 @@ constexpr bool IsLead(std::uint8_t b) {
 
 }  // namespace
 
+Key KeyForTypedCharacter(char32_t character) {
+  if (character >= 0x80) {
+    return KeyForCodePoint(character);
+  }
+  if (character == 0) {
+    return Key::NoCode();
+  }
+  if (character == kDel || character == kBackspaceCode) {
+    return Key::Character(kBackspaceCode);
+  }
+  return Key::Character(static_cast<std::uint8_t>(character));
+}
+
 KeyDecoder::KeyDecoder(Options options) : options_(options) {}
 
 void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::vector<Key>& keys) {
@@ -50,7 +63,7 @@ bool KeyDecoder::Pending() const {
   return state_ != State::kGround;
 }
 
-void KeyDecoder::Timeout(std::vector<Key>& keys) {
+void KeyDecoder::FinishPending(std::vector<Key>& keys) {
   switch (state_) {
     case State::kGround:
     case State::kSkip:  // its key went out when it grew too long
@@ -116,24 +129,19 @@ void KeyDecoder::Ground(std::uint8_t byte, std::vector<Key>& keys) {
   if (byte == kEsc) {
     state_ = State::kEscape;
     sequenceLength_ = 1;
-  } else if (byte == kEnterCode) {
-    keys.push_back(Key::Character(kEnterCode));
-  } else if (byte == 0) {
-    keys.push_back(Key::NoCode());
   } else if (byte >= 0x80) {
     if (IsLead(byte)) {
       StartUtf8(byte, false);
     } else {
       keys.push_back(Key::NoCode());  // a stray continuation byte, or 0xF8 to 0xFF
     }
-  } else if (byte == kDel || byte == kBackspaceCode ||
-             (byte == options_.eraseByte && byte < 0x20)) {
+  } else if (byte == options_.eraseByte && byte < 0x20 && byte != 0 && byte != kEnterCode) {
     // The erase byte is only looked at here, after ESC, CR, 0 (termios for
     // "none") and the UTF-8 bytes, and only as a control byte, so no setting
     // of it can break those keys or make a letter unusable.
     keys.push_back(Key::Character(kBackspaceCode));
   } else {
-    keys.push_back(Key::Character(byte));
+    keys.push_back(KeyForTypedCharacter(byte));
   }
 }
 

@@ -8,9 +8,15 @@
 
 namespace zl {
 
+// The key for one whole character as a terminal types it, the same as the
+// decoder gives for its bytes (with DEL as the erase character): Enter,
+// Esc, Backspace for DEL and BS, a control character as its code, any
+// other character its code-page-437 code or a key without a code.
+Key KeyForTypedCharacter(char32_t character);
+
 // Turns the bytes a terminal sends for keys into Keys. Knows nothing of
 // read(): the caller feeds what it read and, when nothing more has come for
-// the Esc delay while a sequence is still open, calls Timeout.
+// the Esc delay while a sequence is still open, calls FinishPending.
 class KeyDecoder {
  public:
   struct Options {
@@ -29,7 +35,7 @@ class KeyDecoder {
   // UTF-8 character, so that a later byte (or the timeout) decides the key.
   bool Pending() const;
   // Nothing more came in time: finishes whatever is pending.
-  void Timeout(std::vector<Key>& keys);
+  void FinishPending(std::vector<Key>& keys);
 
  private:
   enum class State : std::uint8_t {

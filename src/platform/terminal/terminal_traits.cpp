@@ -41,6 +41,14 @@ constexpr std::array kKnown{
     Known{"vt220", kVt100},
 };
 
+constexpr std::array kKnownNames = [] {
+  std::array<std::string_view, kKnown.size()> names{};
+  for (std::size_t row = 0; row < kKnown.size(); ++row) {
+    names[row] = kKnown[row].name;
+  }
+  return names;
+}();
+
 }  // namespace
 
 TerminalTraits TraitsForTerm(std::string_view term) {
@@ -50,6 +58,10 @@ TerminalTraits TraitsForTerm(std::string_view term) {
     }
   }
   return TerminalTraits{};
+}
+
+std::span<const std::string_view> KnownTermNames() {
+  return kKnownNames;
 }
 
 }  // namespace zl

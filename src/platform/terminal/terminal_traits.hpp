@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace zl {
@@ -26,5 +27,8 @@ struct TerminalTraits {
 // The traits of the terminal type `term` (the TERM variable); an unknown or
 // empty name gets none of them.
 TerminalTraits TraitsForTerm(std::string_view term);
+
+// Every TERM name with traits of its own, as the table has them.
+std::span<const std::string_view> KnownTermNames();
 
 }  // namespace zl

@@ -1,5 +1,6 @@
 #include "platform/web/web_device.hpp"
 
+#include "console/row_text.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/spoken_rows.hpp"
@@ -7,23 +8,19 @@
 namespace zl {
 namespace {
 
-std::string RowGlyphs(const TextScreen& screen, int row) {
+// The glyphs of the first `columns` cells of `row`.
+std::string RowGlyphs(const TextScreen& screen, int row, int columns) {
   std::string text;
-  for (int column = 1; column <= screen.width(); ++column) {
+  for (int column = 1; column <= columns; ++column) {
     text += GlyphUtf8(screen.At(row, column).code);
   }
-  return text;
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
 std::vector<std::string> WindowRows(const TextScreen& screen) {
   std::vector<std::string> rows;
   for (int row = 1; row <= TextScreen::kWindowRows; ++row) {
-    rows.push_back(WithoutTrailingBlanks(RowGlyphs(screen, row)));
+    rows.push_back(RowGlyphs(screen, row, LastColumnWithText(screen, row, screen.width())));
   }
   return rows;
 }
@@ -38,7 +35,7 @@ void WebDevice::Type(std::string_view utf8) {
 
 void WebDevice::Show(const TextScreen& screen) {
   for (int row = 1; row <= TextScreen::kHeight; ++row) {
-    std::string text = RowGlyphs(screen, row);
+    std::string text = RowGlyphs(screen, row, screen.width());
     // Never empty (a glyph a column), so the first frame sends every row.
     std::string& shown = shown_[static_cast<std::size_t>(row - 1)];
     if (text != shown) {
@@ -92,6 +89,7 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
     Show(screen);
   }
   if (lineStarts_) {
+    lineStarts_ = false;
     AnnounceNewRows(screen);
     SendFrame(screen);
     page_.LineStarts();
@@ -101,11 +99,11 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
   }
   const Key key = keys_.front();
   keys_.pop_front();
-  lineStarts_ = key == Key::Character(kEnterCode);
-  if (lineStarts_) {
-    beforeLine_ = WindowRows(screen);
-  }
   return key;
+}
+
+void WebDevice::LineEnds(const TextScreen& screen) {
+  beforeLine_ = WindowRows(screen);
 }
 
 }  // namespace zl

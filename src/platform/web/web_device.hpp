@@ -41,6 +41,8 @@ class WebDevice final : public ConsoleDevice {
   explicit WebDevice(Page& page) : page_(page) {}
 
   Key WaitForKey(const TextScreen& screen) override;
+  void LineStarts(const TextScreen& /*screen*/) override { lineStarts_ = true; }
+  void LineEnds(const TextScreen& screen) override;
   // The program has ended: its last screen stays, without a cursor.
   void Finish(const TextScreen& screen);
 
@@ -56,7 +58,8 @@ class WebDevice final : public ConsoleDevice {
   Page& page_;
   std::deque<Key> keys_;
   std::array<std::string, TextScreen::kHeight> shown_{};  // each row as last sent
-  bool lineStarts_ = true;
+  // The line starts at the next wait: announced after that wait's frame.
+  bool lineStarts_ = false;
   // The text window as the user saw it when ending the last line.
   std::vector<std::string> beforeLine_;
 };

@@ -19,6 +19,10 @@ inline Deadline After(Clock::duration wait) {
   return Clock::now() + wait;
 }
 
+// Only a guard against a program that hangs, so that the caller fails
+// instead of waiting for ever; no result depends on it.
+inline constexpr std::chrono::seconds kStuck{30};
+
 // One descriptor the child writes to, and everything read from it so far.
 struct Received {
   int fd = -1;

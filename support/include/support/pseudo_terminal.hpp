@@ -22,6 +22,9 @@ class PseudoTerminal {
   // the end (EIO) when the program has gone. Keeping it open instead keeps
   // the terminal's settings readable between programs.
   void CloseSlave();
+  // Closes the master, as a terminal window that closes does: the programs
+  // on the terminal get SIGHUP.
+  void HangUp();
 
   // TIOCSWINSZ on the master: the kernel sends SIGWINCH to the foreground.
   void SetSize(int rows, int columns);

@@ -66,10 +66,8 @@ class TerminalEmulator {
   // False in the middle of a sequence or a character, as when output ends
   // where it should not.
   bool betweenSequences() const { return state_ == State::kGround; }
-  // The parameters of the last SGR sequence, and whether the last cursor
-  // visibility sequence showed it (true before any came).
+  // The parameters of the last SGR sequence.
   const std::string& lastSgr() const { return lastSgr_; }
-  bool lastCursorShow() const { return cursorVisible_; }
   // Clears of the whole display seen so far.
   std::uint64_t clears() const { return clears_; }
   // Cursor positions beyond the terminal's edge (clamped, as terminals do),
@@ -92,7 +90,17 @@ class TerminalEmulator {
   void Escape(std::uint8_t byte);
   void Csi(std::uint8_t byte);
   void Utf8(std::uint8_t byte);
+  // A whole CSI sequence, by its final byte, one function each.
   void Dispatch(char final);
+  void CursorPosition();
+  void RelativeMove(char final);
+  void RowOrColumnMove(char final);
+  void EraseInDisplay();
+  void EraseInLine();
+  void EraseCharacters();
+  void SetScrollRegion();
+  void ScrollUpSequence();
+  void CursorMode(char final);
   // False, with a fault, when `count` parameters do not parse.
   bool Parameters(std::size_t count, int otherwise, int (&values)[2]);
   void MoveCursor(int row, int column);

@@ -10,16 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "support/run.hpp"
 #include "support/subprocess.hpp"
 
 namespace zl::test {
 namespace {
-
-struct ProcessResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 // Sets up the program's standard descriptors as the shell would for these
 // redirections (words apart by blanks; "<&-", ">&-", "2>&-", ">/dev/null").
@@ -42,8 +37,8 @@ void Redirect(std::string_view redirections, support::Subprocess::Options& optio
 
 // Runs the program with `arguments`, input from /dev/null, then
 // `redirections` applied.
-ProcessResult RunBinary(const std::vector<std::string>& arguments,
-                        std::string_view redirections = "") {
+support::Finished RunBinary(const std::vector<std::string>& arguments,
+                            std::string_view redirections = "") {
   support::Subprocess::Options options{.argv = {ZORBIS_LAB_BINARY},
                                        .environment = {{"LC_ALL", "C.UTF-8"}},
                                        .input = support::Stream::File("/dev/null"),
@@ -51,14 +46,9 @@ ProcessResult RunBinary(const std::vector<std::string>& arguments,
                                        .errors = support::Stream::Pipe()};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   Redirect(redirections, options);
-  support::Subprocess program(options);
-  // Only a guard against a program that hangs.
-  const support::Deadline deadline = support::After(std::chrono::seconds(10));
-  EXPECT_EQ(support::ReadToEnd({&program.output(), &program.errors()}, deadline),
-            support::IoResult::kDone);
-  const std::optional<support::ExitStatus> exit = program.Reap(deadline);
-  EXPECT_TRUE(exit) << "the program did not end";
-  return {(exit ? *exit : program.Kill()).Code(), program.output().bytes, program.errors().bytes};
+  support::Finished finished = support::Run(options);
+  EXPECT_FALSE(finished.stuck) << "the program did not end";
+  return finished;
 }
 
 struct CommandCase {
@@ -92,7 +82,8 @@ const CommandCase kCommandCases[] = {
     {{"--help=1"}, 2, {}, "takes no value (try --help)\n"},
 };
 
-std::string Shown(const std::vector<std::string>& arguments) {
+// The arguments as a shell command line shows them.
+std::string CommandLine(const std::vector<std::string>& arguments) {
   std::string shown;
   for (const std::string& argument : arguments) {
     shown += (shown.empty() ? "" : " ") + argument;
@@ -102,31 +93,31 @@ std::string Shown(const std::vector<std::string>& arguments) {
 
 // The help is plain ASCII, so that it reads the same in every locale.
 TEST(CommandLineOptionsTest, HelpIsAscii) {
-  const ProcessResult result = RunBinary({"--help"});
-  for (const char c : result.out) {
+  const support::Finished result = RunBinary({"--help"});
+  for (const char c : result.output) {
     ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int{c};
   }
 }
 
 TEST(CommandLineOptionsTest, AnswersHelpVersionAndUsageErrors) {
   for (const CommandCase& c : kCommandCases) {
-    SCOPED_TRACE(Shown(c.arguments));
-    const ProcessResult result = RunBinary(c.arguments);
+    SCOPED_TRACE(CommandLine(c.arguments));
+    const support::Finished result = RunBinary(c.arguments);
     EXPECT_EQ(result.status, c.status);
     if (c.outIs != nullptr) {
-      EXPECT_EQ(result.out, c.outIs);
+      EXPECT_EQ(result.output, c.outIs);
     }
     for (const char* text : c.outHolds) {
-      EXPECT_NE(result.out.find(text), std::string::npos) << text << "\nin:\n" << result.out;
+      EXPECT_NE(result.output.find(text), std::string::npos) << text << "\nin:\n" << result.output;
     }
     if (c.errEndsWith == nullptr) {
-      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.errors, "");
       continue;
     }
-    EXPECT_EQ(result.out, "") << "a usage error writes nothing to standard output";
-    EXPECT_TRUE(result.err.starts_with("zorbis-lab: ")) << result.err;
-    EXPECT_TRUE(result.err.ends_with(c.errEndsWith)) << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    EXPECT_EQ(result.output, "") << "a usage error writes nothing to standard output";
+    EXPECT_TRUE(result.errors.starts_with("zorbis-lab: ")) << result.errors;
+    EXPECT_TRUE(result.errors.ends_with(c.errEndsWith)) << result.errors;
+    EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << "one line: " << result.errors;
   }
 }
 
@@ -154,15 +145,15 @@ const ClosedCase kClosedCases[] = {
 
 TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
   for (const ClosedCase& c : kClosedCases) {
-    SCOPED_TRACE(Shown(c.arguments) + " " + c.redirections);
-    const ProcessResult result = RunBinary(c.arguments, c.redirections);
+    SCOPED_TRACE(CommandLine(c.arguments) + " " + c.redirections);
+    const support::Finished result = RunBinary(c.arguments, c.redirections);
     EXPECT_EQ(result.status, c.status);
     if (c.outHolds == nullptr) {
-      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.output, "");
     } else {
-      EXPECT_NE(result.out.find(c.outHolds), std::string::npos) << result.out;
+      EXPECT_NE(result.output.find(c.outHolds), std::string::npos) << result.output;
     }
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.errors, c.err);
   }
 }
 

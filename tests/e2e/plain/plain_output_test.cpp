@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/plain/plain_program.hpp"
+#include "support/files.hpp"
 
 namespace zl::test {
 namespace {
@@ -23,10 +24,10 @@ const std::string kGoldenDir = ZL_PLAIN_GOLDEN_DIR;
 const std::string kKeysPath = kGoldenDir + "/whole_session.keys";
 
 std::string GoldenKeys() {
-  return ReadFile(kKeysPath);
+  return support::ReadFile(kKeysPath);
 }
 std::string GoldenTranscript() {
-  return ReadFile(kGoldenDir + "/whole_session.txt");
+  return support::ReadFile(kGoldenDir + "/whole_session.txt");
 }
 
 std::vector<std::string> Lines(const std::string& keys) {
@@ -65,12 +66,13 @@ TEST_P(PlainRecordedSessionTest, MatchesItsTranscript) {
   const std::string keysPath = kGoldenDir + "/" + GetParam().name + ".keys";
   const Finished run =
       RunningProgram({.arguments = kGoldenArguments, .inputFile = keysPath}).Finish();
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(WellFormed(run.output));
-  EXPECT_TRUE(SameTranscript(ReadFile(kGoldenDir + "/" + GetParam().name + ".txt"), run.output));
+  EXPECT_TRUE(
+      SameTranscript(support::ReadFile(kGoldenDir + "/" + GetParam().name + ".txt"), run.output));
   // A frame for every typed line, when the program waits for it, and the last.
-  EXPECT_EQ(SplitFrames(run.output).size(), Lines(ReadFile(keysPath)).size() + 1);
+  EXPECT_EQ(SplitFrames(run.output).size(), Lines(support::ReadFile(keysPath)).size() + 1);
 }
 
 // whole_session: every screen and both chats. menu_numbers: menu choices a
@@ -88,13 +90,13 @@ TEST(PlainWholeSession, IsTheSameOnEveryRun) {
   const Finished first = RunWithInput(kGoldenArguments, GoldenKeys());
   const Finished second = RunWithInput(kGoldenArguments, GoldenKeys());
   EXPECT_TRUE(SameTranscript(first.output, second.output));
-  EXPECT_EQ(first.exitStatus, second.exitStatus);
+  EXPECT_EQ(first.status, second.status);
 }
 
 TEST(PlainWholeSession, OnATerminalWithTermDumbIsPlainToo) {
   // On the terminal the keyboard is raw: Enter is CR.
   const Finished run = RunOnDumbTerminal(kGoldenArguments, Joined(Lines(GoldenKeys()), "\r"));
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(WellFormed(run.output));
   EXPECT_TRUE(SameTranscript(GoldenTranscript(), run.output));
 }
@@ -126,7 +128,7 @@ TEST_P(PlainLineEndTest, EveryLineEndIsOneEnter) {
   } else {
     run = RunWithInput(kGoldenArguments, Joined(lines, GetParam().ending));
   }
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(SameTranscript(GoldenTranscript(), run.output));
 }
 
@@ -190,7 +192,7 @@ TEST_P(PlainEndTest, LastFrameAndExitStatus) {
   program.Type(test.input);
   const Finished run = program.Finish();
 
-  EXPECT_EQ(run.exitStatus, test.exitStatus);
+  EXPECT_EQ(run.status, test.exitStatus);
   EXPECT_EQ(run.errors, "");
   ASSERT_TRUE(WellFormed(run.output));
   const std::vector<std::string> frames = SplitFrames(run.output);
@@ -284,7 +286,7 @@ TEST(PlainCharacterSet, TheLocaleDecidesHowAGlyphIsWritten) {
     // Form feed, Ctrl-C, and a byte that is no character in either set.
     program.Type("x\n\n\n\n\n\n\nBob\x0c\x03\xe9x");
     const Finished run = program.Finish();
-    EXPECT_EQ(run.exitStatus, 0) << locale;
+    EXPECT_EQ(run.status, 0) << locale;
     const std::vector<std::string> frames = SplitFrames(run.output);
     ASSERT_FALSE(frames.empty()) << locale;
     EXPECT_EQ(FrameRow(frames.back(), 1), std::string("What is your user name? ") + shown)

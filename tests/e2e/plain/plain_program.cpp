@@ -3,19 +3,14 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "support/pseudo_terminal.hpp"
+#include "support/pty_program.hpp"
 #include "support/utf8.hpp"
 
 namespace zl::test {
 namespace {
-
-// Only a guard against a program that hangs, so that the test fails instead
-// of waiting for ever; no result depends on it.
-constexpr std::chrono::seconds kStuck{30};
 
 constexpr std::string_view kSeparator = "\f\n";
 
@@ -46,12 +41,17 @@ support::Subprocess::Options OnPipes(const RunningProgram::Options& options) {
   return program;
 }
 
-int Code(support::Subprocess& program) {
-  const std::optional<support::ExitStatus> exit = program.Reap(support::After(kStuck));
-  return exit ? exit->Code() : program.Kill().Code();
+// The failure a stuck run is, once it has been killed.
+Finished Checked(Finished finished, std::string_view where) {
+  if (finished.stuck) {
+    ADD_FAILURE() << "the program " << where << " did not end within " << support::kStuck.count()
+                  << " s";
+  }
+  return finished;
 }
 
-std::string Shown(std::string_view frame) {
+// The frame's rows, each after its number, for a failure message.
+std::string NumberedRows(std::string_view frame) {
   std::ostringstream shown;
   for (int row = 1; row <= kFrameRows; ++row) {
     shown << (row < 10 ? " " : "") << row << "|" << FrameRow(frame, row) << "\n";
@@ -67,10 +67,11 @@ void RunningProgram::Type(std::string_view bytes) {
   if (program_.input() < 0) {
     return;
   }
-  const support::IoResult wrote = support::WriteAll(program_.input(), bytes, support::After(kStuck),
-                                                    {&program_.output(), &program_.errors()});
+  const support::IoResult wrote =
+      support::WriteAll(program_.input(), bytes, support::After(support::kStuck),
+                        {&program_.output(), &program_.errors()});
   if (wrote == support::IoResult::kTimedOut || wrote == support::IoResult::kFailed) {
-    ADD_FAILURE() << "the program took no input for " << kStuck.count() << " s";
+    ADD_FAILURE() << "the program took no input for " << support::kStuck.count() << " s";
   }
 }
 
@@ -78,55 +79,43 @@ bool RunningProgram::WaitForFrames(std::size_t count) {
   return support::ReadUntil(
              {&program_.output(), &program_.errors()},
              [&] { return CompleteFrames(program_.output().bytes) >= count; },
-             support::After(kStuck)) == support::IoResult::kDone;
+             support::After(support::kStuck)) == support::IoResult::kDone;
 }
 
 Finished RunningProgram::Finish() {
-  program_.CloseInput();
-  if (support::ReadToEnd({&program_.output(), &program_.errors()}, support::After(kStuck)) !=
-      support::IoResult::kDone) {
-    ADD_FAILURE() << "the program did not end within " << kStuck.count() << " s of its input's end";
-    program_.Kill();
-  }
-  return {program_.output().bytes, program_.errors().bytes, Code(program_)};
+  return Checked(support::Finish(program_, support::After(support::kStuck)),
+                 "after its input's end");
 }
 
 Finished RunWithInput(const std::vector<std::string>& arguments, std::string_view input) {
-  RunningProgram program({.arguments = arguments});
-  program.Type(input);
-  return program.Finish();
+  return Checked(support::Run(OnPipes({.arguments = arguments}), input), "on pipes");
 }
 
 Finished RunOnDumbTerminal(const std::vector<std::string>& arguments, std::string_view keys) {
-  support::PseudoTerminal terminal(25, 80);
-  support::Subprocess::Options options = Program(arguments, "dumb");
-  options.input = options.output = options.errors = support::Stream::Terminal();
-  options.terminal = &terminal;
-  support::Subprocess program(options);
-  terminal.CloseSlave();
-  support::Received output{.fd = terminal.master()};
+  support::PtyProgram pty(25, 80, Program(arguments, "dumb"));
   // Typed before the program has taken the terminal into raw mode, the keys
   // would go through the line discipline; its first frame comes after that.
-  const support::Deadline deadline = support::After(kStuck);
-  support::ReadUntil(
-      output, [](const std::string& all) { return CompleteFrames(all) >= 1; }, deadline);
-  // Keep the program's output moving meanwhile, or it could block before
-  // reading.
-  const support::IoResult typed = support::WriteAll(terminal.master(), keys, deadline, {&output});
-  if (typed == support::IoResult::kTimedOut || typed == support::IoResult::kFailed) {
-    ADD_FAILURE() << "the program on the terminal took no keys for " << kStuck.count() << " s";
+  const support::Deadline deadline = support::After(support::kStuck);
+  pty.ReadUntil([](const std::string& all) { return CompleteFrames(all) >= 1; }, deadline);
+  // Writing keeps the program's output moving meanwhile, or it could block
+  // before reading.
+  if (!pty.Write(keys, deadline)) {
+    ADD_FAILURE() << "the program on the terminal took no keys for " << support::kStuck.count()
+                  << " s";
   }
-  if (support::ReadToEnd({&output}, deadline) != support::IoResult::kDone) {
-    ADD_FAILURE() << "the program on the terminal did not end within " << kStuck.count() << " s";
-    program.Kill();
+  const std::optional<support::ExitStatus> exit = pty.WaitForExit(deadline);
+  if (!exit) {
+    ADD_FAILURE() << "the program on the terminal did not end within " << support::kStuck.count()
+                  << " s";
   }
-  Finished finished{.exitStatus = Code(program)};
+  Finished finished{.status = exit ? exit->Code() : -1};
   // The terminal itself ends each line with CR LF (its output processing,
   // which the program leaves on so that plain text starts every row at the
   // left); the program wrote bare line feeds.
-  for (std::size_t i = 0; i < output.bytes.size(); ++i) {
-    if (!(output.bytes[i] == '\r' && i + 1 < output.bytes.size() && output.bytes[i + 1] == '\n')) {
-      finished.output += output.bytes[i];
+  const std::string& output = pty.output();
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    if (!(output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n')) {
+      finished.output += output[i];
     }
   }
   return finished;
@@ -224,17 +213,9 @@ std::string FrameRow(std::string_view frame, int row) {
       failure << " " << row;
     }
   }
-  return failure << ".\nexpected:\n" << Shown(want[f]) << "actual:\n" << Shown(got[f]);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    throw std::runtime_error("cannot read " + path);
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return failure << ".\nexpected:\n"
+                 << NumberedRows(want[f]) << "actual:\n"
+                 << NumberedRows(got[f]);
 }
 
 }  // namespace zl::test

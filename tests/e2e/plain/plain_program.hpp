@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/run.hpp"
 #include "support/subprocess.hpp"
 
 namespace zl::test {
@@ -20,11 +21,7 @@ namespace zl::test {
 // Rows in every frame: the text window.
 inline constexpr int kFrameRows = 24;
 
-struct Finished {
-  std::string output{};  // everything written to standard output
-  std::string errors{};  // everything written to standard error
-  int exitStatus = -1;   // 128 + the signal when a signal ended it
-};
+using support::Finished;
 
 // One run of the program with pipes for its standard descriptors, TERM left
 // out of its environment and LC_ALL=C.UTF-8 unless given.
@@ -76,7 +73,5 @@ std::string FrameRow(std::string_view frame, int row);
 
 // Equal byte for byte; otherwise says which frame differs first and shows it.
 ::testing::AssertionResult SameTranscript(std::string_view expected, std::string_view actual);
-
-std::string ReadFile(const std::string& path);
 
 }  // namespace zl::test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "e2e/pty/pty_session.hpp"
+#include "e2e/pty/program_on_pty.hpp"
 
 namespace zl::test {
 namespace {
@@ -24,11 +24,12 @@ TEST(EraseCharacter, AControlCharacterErasesAndAPrintableOneTypesItself) {
            Case{'#', "ab\x7f", "\b \b"},
        }) {
     SCOPED_TRACE(testing::PrintToString(c.typed));
-    PtySession session({.erase = c.erase});
-    ASSERT_TRUE(ReadBannerFrame(session));
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, {.erase = c.erase});
+    ASSERT_TRUE(ReadBannerFrame(pty));
     const std::string start = c.typed.substr(0, c.typed.size() - 1);
-    ASSERT_EQ(EchoOf(session, start), start);
-    EXPECT_EQ(EchoOf(session, c.typed.substr(start.size())), c.shown);
+    ASSERT_EQ(EchoOf(pty, start), start);
+    EXPECT_EQ(EchoOf(pty, c.typed.substr(start.size())), c.shown);
   }
 }
 

@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include "e2e/pty/pty_session.hpp"
+#include "e2e/pty/program_on_pty.hpp"
+#include "support/run.hpp"
 
 namespace zl::test {
 namespace {
@@ -28,11 +28,12 @@ class CharacterSetTest : public testing::Test {
     directory_ = pattern;
     for (const auto& [source, set, name] :
          {std::tuple{"en_US", "ISO-8859-1", kLatin1}, std::tuple{"ru_RU", "KOI8-R", kKoi8r}}) {
-      const std::string command = std::string("localedef -c -i ") + source + " -f " + set + " '" +
-                                  (directory_ / name).string() + "' >/dev/null 2>&1";
-      std::system(command.c_str());
+      // -c: a locale with warnings is still written, and still fine here.
+      const support::Finished localedef =
+          support::Run({"localedef", "-c", "-i", source, "-f", set, (directory_ / name).string()});
       ASSERT_TRUE(std::filesystem::exists(directory_ / name / "LC_CTYPE"))
-          << "localedef (libc-bin, with the locales package's sources) could not make " << name;
+          << "localedef (libc-bin, with the locales package's sources) could not make " << name
+          << ": " << localedef.errors;
     }
   }
   static void TearDownTestSuite() {
@@ -67,9 +68,10 @@ TEST_F(CharacterSetTest, AKeyIsReadAndEchoedInTheLocalesSet) {
            Echo{kKoi8r, "\xc1", " "},  // а, which has no glyph
        }) {
     SCOPED_TRACE(echo.locale + " typed " + testing::PrintToString(echo.typed));
-    PtySession session(InLocale(echo.locale));
-    ASSERT_TRUE(ReadBannerFrame(session));
-    EXPECT_EQ(EchoOf(session, echo.typed), echo.shown);
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, InLocale(echo.locale));
+    ASSERT_TRUE(ReadBannerFrame(pty));
+    EXPECT_EQ(EchoOf(pty, echo.typed), echo.shown);
   }
 }
 
@@ -91,13 +93,14 @@ TEST_F(CharacterSetTest, NoByteFrom0x80To0x9FReachesAnEightBitTerminal) {
   }
   for (const std::string locale : {"C", kLatin1, kKoi8r}) {
     SCOPED_TRACE(locale);
-    PtySession session(InLocale(locale));
-    ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
-    const auto status = TypeAtTheTitleScreensAndQuit(
-        session, {everyByte.substr(0, 200), everyByte.substr(200), everyGlyph});
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    const std::string& output = session.output();
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, InLocale(locale));
+    ASSERT_TRUE(pty.ReadUntilContains(kBannerPrompt));
+    const auto exit = TypeAtTheTitleScreensAndQuit(
+        pty, {everyByte.substr(0, 200), everyByte.substr(200), everyGlyph});
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->ExitedWith(0));
+    const std::string& output = pty.output();
     for (std::size_t i = 0; i < output.size(); ++i) {
       const auto byte = static_cast<unsigned char>(output[i]);
       ASSERT_FALSE(byte >= 0x80 && byte <= 0x9F) << "byte " << int{byte} << " at " << i;

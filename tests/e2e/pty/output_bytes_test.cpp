@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "e2e/pty/pty_session.hpp"
+#include "e2e/pty/program_on_pty.hpp"
 #include "support/terminal_emulator.hpp"
 
 namespace zl::test {
@@ -45,8 +45,9 @@ std::string ScreenText(const support::TerminalEmulator& terminal) {
 }
 
 TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
-  PtySession session({.arguments = {"--ticks", "0"}});
-  ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
+  support::PtyProgram pty(25, 80);
+  StartProgram(pty, {.arguments = {"--ticks", "0"}});
+  ASSERT_TRUE(pty.ReadUntilContains(kBannerPrompt));
   // Every byte value but the ones that end or edit the line, in lines of
   // at most 255, at the banner's pause and the pauses after it.
   const std::string all = EveryByteButLineEdits();
@@ -56,27 +57,28 @@ TEST(OutputBytes, NothingTypedReachesTheTerminalAsAControlCode) {
     c1 += static_cast<char>(0xc2);
     c1 += static_cast<char>(cp);
   }
-  const auto status = TypeAtTheTitleScreensAndQuit(
-      session, {all.substr(0, 200), all.substr(200), c1, "\x1b[2J\x1b]0;x\x07"});
-  ASSERT_TRUE(status.has_value());
+  const auto exit = TypeAtTheTitleScreensAndQuit(
+      pty, {all.substr(0, 200), all.substr(200), c1, "\x1b[2J\x1b]0;x\x07"});
+  ASSERT_TRUE(exit.has_value());
   // Status 0 with the pty still open: choice 3 ended it, so every line
   // above went through the line editor and the screen.
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_EQ(Faults(Terminal(session.output())), "");
+  EXPECT_TRUE(exit->ExitedWith(0));
+  EXPECT_EQ(Faults(Terminal(pty.output())), "");
 }
 
 TEST(OutputBytes, AnEchoedKeyIsItsGlyphAlone) {
-  PtySession session({});
+  support::PtyProgram pty(25, 80);
+  StartProgram(pty, {});
   // The first frame is large enough to come in several reads: all of it,
   // up to the cursor shown at the prompt, before the first mark.
-  ASSERT_TRUE(ReadBannerFrame(session));
+  ASSERT_TRUE(ReadBannerFrame(pty));
   struct Echo {
     std::string typed;
     std::string shown;
   };
   for (const Echo& echo : {Echo{"a", "a"}, Echo{"\x03", "\u2665"}, Echo{"\xc3\xa9", "\u00e9"},
                            Echo{"\x01", "\u263a"}}) {
-    EXPECT_EQ(EchoOf(session, echo.typed), echo.shown);
+    EXPECT_EQ(EchoOf(pty, echo.typed), echo.shown);
   }
 }
 
@@ -84,37 +86,39 @@ TEST(OutputBytes, EscDelayDecidesBetweenEscAndAnArrowKey) {
   {
     // A long delay: ESC and the rest of the Left arrow arrive apart, and
     // still make the Left arrow, which erases one character.
-    PtySession session({.environment = {{"ESCDELAY", "5000"}}});
-    ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
-    session.Write("abc");
-    ASSERT_TRUE(session.ReadUntilContains("c"));
-    session.Write("\x1b");
-    session.ReadUntil([](const std::string&) { return false; }, 100ms);
-    const std::size_t mark = session.Mark();
-    session.Write("[D");
-    ASSERT_TRUE(session.ReadUntil([&](const std::string& all) { return all.size() > mark; }));
-    session.ReadUntil([](const std::string&) { return false; }, 50ms);
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, {.environment = {{"ESCDELAY", "5000"}}});
+    ASSERT_TRUE(pty.ReadUntilContains(kBannerPrompt));
+    ASSERT_TRUE(pty.Write("abc"));
+    ASSERT_TRUE(pty.ReadUntilContains("c"));
+    ASSERT_TRUE(pty.Write("\x1b"));
+    pty.ReadUntil([](const std::string&) { return false; }, support::After(100ms));
+    const std::size_t mark = pty.output().size();
+    ASSERT_TRUE(pty.Write("[D"));
+    ASSERT_TRUE(pty.ReadUntil([&](const std::string& all) { return all.size() > mark; }));
+    pty.ReadUntil([](const std::string&) { return false; }, support::After(50ms));
     // A blank where the 'c' was; no letter of the key.
-    const support::TerminalEmulator terminal = Terminal(session.output());
+    const support::TerminalEmulator terminal = Terminal(pty.output());
     EXPECT_EQ(Faults(terminal), "");
     EXPECT_NE(ScreenText(terminal).find("\n? ab\n"), std::string::npos) << ScreenText(terminal);
   }
   {
     // A short delay: the ESC alone is Esc (the line is erased) and what
     // follows is typed.
-    PtySession session({.environment = {{"ESCDELAY", "20"}}});
-    ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt));
-    session.Write("abc");
-    ASSERT_TRUE(session.ReadUntilContains("c"));
-    const std::size_t erased = session.Mark();
-    session.Write("\x1b");
-    ASSERT_TRUE(session.ReadUntil([&](const std::string& all) {
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, {.environment = {{"ESCDELAY", "20"}}});
+    ASSERT_TRUE(pty.ReadUntilContains(kBannerPrompt));
+    ASSERT_TRUE(pty.Write("abc"));
+    ASSERT_TRUE(pty.ReadUntilContains("c"));
+    const std::size_t erased = pty.output().size();
+    ASSERT_TRUE(pty.Write("\x1b"));
+    ASSERT_TRUE(pty.ReadUntil([&](const std::string& all) {
       return all.size() > erased && ScreenText(Terminal(all)).find("\n?\n") != std::string::npos;
-    })) << ScreenText(Terminal(session.output()));
-    const std::size_t mark = session.Mark();
-    session.Write("[D");
-    ASSERT_TRUE(session.ReadUntilContains("[D"));
-    EXPECT_EQ(session.Since(mark), "[D");
+    })) << ScreenText(Terminal(pty.output()));
+    const std::size_t mark = pty.output().size();
+    ASSERT_TRUE(pty.Write("[D"));
+    ASSERT_TRUE(pty.ReadUntilContains("[D"));
+    EXPECT_EQ(pty.output().substr(mark), "[D");
   }
 }
 
@@ -126,13 +130,14 @@ struct TooSmall {
 class StartUpRefusal : public testing::TestWithParam<TooSmall> {};
 
 TEST_P(StartUpRefusal, SaysWhyAndExitsWithOne) {
-  PtySession session({.rows = GetParam().rows, .columns = GetParam().columns});
-  const auto status = session.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  EXPECT_NE(session.output().find("needs at least 40x24"), std::string::npos) << session.output();
-  EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << "the terminal was not touched";
+  support::PtyProgram pty(GetParam().rows, GetParam().columns);
+  StartProgram(pty, {});
+  const auto exit = pty.WaitForExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_TRUE(WIFEXITED(exit->status));
+  EXPECT_EQ(WEXITSTATUS(exit->status), 1);
+  EXPECT_NE(pty.output().find("needs at least 40x24"), std::string::npos) << pty.output();
+  EXPECT_EQ(pty.output().find('\x1b'), std::string::npos) << "the terminal was not touched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StartUpRefusal,

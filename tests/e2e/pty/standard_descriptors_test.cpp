@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "e2e/pty/pty_session.hpp"
+#include "e2e/pty/program_on_pty.hpp"
 
 namespace zl::test {
 namespace {
@@ -21,26 +21,28 @@ std::string DescriptorTarget(pid_t pid, int fd) {
 }
 
 TEST(ClosedStandardError, TheProgramRunsWithItOnDevNull) {
-  PtySession session({.closedDescriptors = {STDERR_FILENO}});
-  ASSERT_TRUE(session.ReadUntilContains(kBannerPrompt)) << session.output();
+  support::PtyProgram pty(25, 80);
+  StartProgram(pty, {.closedDescriptors = {STDERR_FILENO}});
+  ASSERT_TRUE(pty.ReadUntilContains(kBannerPrompt)) << pty.output();
   // Not the program's own signal pipe, which a refusal or a crash report
   // would otherwise be written into.
-  EXPECT_EQ(DescriptorTarget(session.pid(), STDERR_FILENO), "/dev/null");
+  EXPECT_EQ(DescriptorTarget(pty.pid(), STDERR_FILENO), "/dev/null");
   // The signals still reach the main loop.
-  ::kill(session.pid(), SIGTERM);
-  const auto status = session.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFSIGNALED(*status));
-  EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+  ::kill(pty.pid(), SIGTERM);
+  const auto exit = pty.WaitForExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_TRUE(WIFSIGNALED(exit->status));
+  EXPECT_EQ(WTERMSIG(exit->status), SIGTERM);
 }
 
 TEST(ClosedStandardError, ARefusalStillEndsWithOneAndLeavesTheTerminalAlone) {
-  PtySession session({.rows = 10, .columns = 20, .closedDescriptors = {STDERR_FILENO}});
-  const auto status = session.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  EXPECT_EQ(session.output(), "");
+  support::PtyProgram pty(10, 20);
+  StartProgram(pty, {.closedDescriptors = {STDERR_FILENO}});
+  const auto exit = pty.WaitForExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_TRUE(WIFEXITED(exit->status));
+  EXPECT_EQ(WEXITSTATUS(exit->status), 1);
+  EXPECT_EQ(pty.output(), "");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "e2e/pty/pty_session.hpp"
+#include "e2e/pty/program_on_pty.hpp"
 
 namespace zl::test {
 namespace {
@@ -37,19 +37,20 @@ const SizeCase kSizeCases[] = {
 TEST(TerminalSizeFallback, TakesLinesAndColumnsThenTwentyFourByEighty) {
   for (const SizeCase& c : kSizeCases) {
     SCOPED_TRACE(c.name);
-    PtySession session({.environment = c.environment, .rows = c.rows, .columns = c.columns});
+    support::PtyProgram pty(c.rows, c.columns);
+    StartProgram(pty, {.environment = c.environment});
     if (c.refusal != nullptr) {
-      const auto status = session.WaitForExit();
-      ASSERT_TRUE(status.has_value());
-      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-      EXPECT_NE(session.output().find(c.refusal), std::string::npos) << session.output();
+      const auto exit = pty.WaitForExit();
+      ASSERT_TRUE(exit.has_value());
+      EXPECT_TRUE(exit->ExitedWith(1)) << exit->status;
+      EXPECT_NE(pty.output().find(c.refusal), std::string::npos) << pty.output();
       continue;
     }
-    EXPECT_TRUE(session.ReadUntilContains(kBannerPrompt)) << session.output();
-    ::kill(session.pid(), SIGTERM);
-    const auto status = session.WaitForExit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    EXPECT_TRUE(pty.ReadUntilContains(kBannerPrompt)) << pty.output();
+    ::kill(pty.pid(), SIGTERM);
+    const auto exit = pty.WaitForExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(WIFSIGNALED(exit->status) && WTERMSIG(exit->status) == SIGTERM) << exit->status;
   }
 }
 

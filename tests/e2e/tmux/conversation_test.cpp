@@ -9,7 +9,7 @@
 
 #include "console/random.hpp"
 #include "e2e/tmux/program_screens.hpp"
-#include "e2e/tmux/tmux_session.hpp"
+#include "e2e/tmux/tmux_pane.hpp"
 
 namespace zl::test {
 namespace {

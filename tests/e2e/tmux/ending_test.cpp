@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "e2e/tmux/program_screens.hpp"
-#include "e2e/tmux/tmux_session.hpp"
+#include "e2e/tmux/tmux_pane.hpp"
 
 namespace zl::test {
 namespace {
@@ -52,7 +52,7 @@ std::optional<std::vector<StyledCell>> CellsShowing(
 // What the shell writes after the program shows in the terminal's own colours,
 // with the cursor visible, and at the start of a row (of `atRow`, when given):
 // never glued to the program's last text.
-void ExpectShellTextInDefaultColours(const TmuxSession& terminal, std::string_view text,
+void ExpectShellTextInDefaultColours(const TmuxPane& terminal, std::string_view text,
                                      std::optional<int> atRow = std::nullopt) {
   ASSERT_TRUE(terminal.WaitUntil(
       [text](const Screen& screen) {
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, TypedEndingTest,
 TEST(EndOfInput, LeavesTheShellAFreshLine) {
   Launch launch = WithShellText();
   launch.arguments = {"-c", "exec \"$0\" < /dev/null", ZORBIS_LAB_BINARY};
-  const TmuxSession terminal("/bin/sh", {}, launch);
+  const TmuxPane terminal("/bin/sh", {}, launch);
   int status = -1;
   ASSERT_TRUE(terminal.WaitForExit(status));
   EXPECT_EQ(status, 0);
@@ -179,7 +179,7 @@ TEST(ClosedPipe, EndsWithOneAndTheKeyboardsTerminalAsItWas) {
   Launch launch;
   launch.arguments = {"-c", "{ \"$0\" --ticks 0; echo \"[status $?]\" >&2; } | head -c 100",
                       ZORBIS_LAB_BINARY};
-  const TmuxSession terminal("/bin/sh", {}, launch);
+  const TmuxPane terminal("/bin/sh", {}, launch);
   ASSERT_TRUE(terminal.WaitUntil(
       [](const Screen& screen) { return !screen.rows.empty() && !screen.Row(1).empty(); },
       "the first 100 bytes of the title banner"));
@@ -204,7 +204,7 @@ TEST(ClosedPipe, EndsWithOneAndTheKeyboardsTerminalAsItWas) {
 TEST(IgnoredSignals, StayIgnored) {
   Launch launch;
   launch.arguments = {"-c", "trap '' HUP INT QUIT TERM; exec \"$0\"", ZORBIS_LAB_BINARY};
-  const TmuxSession terminal("/bin/sh", {}, launch);
+  const TmuxPane terminal("/bin/sh", {}, launch);
   ASSERT_TRUE(terminal.WaitFor(TitleBanner()));
   for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
     ASSERT_TRUE(terminal.SendSignal(signal));
@@ -223,7 +223,7 @@ TEST(IgnoredSignals, StayIgnored) {
 TEST(IgnoredSignals, AHangUpStillEndsTheProgramButNotByTheSignal) {
   Launch launch;
   launch.arguments = {"-c", "trap '' HUP; exec \"$0\"", ZORBIS_LAB_BINARY};
-  const TmuxSession terminal("/bin/sh", {}, launch);
+  const TmuxPane terminal("/bin/sh", {}, launch);
   ASSERT_TRUE(terminal.WaitFor(TitleBanner()));
   terminal.KillPane();
   int status = -1;
@@ -258,7 +258,7 @@ TEST_F(HangUpTest, ClosingTheTerminalEndsWithTheSignalsStatus) {
 
 // Raw: Ctrl-C is a character, and Enter ends the line. The banner's line
 // already holds `typed`.
-void ExpectRawModeAtTheBanner(const TmuxSession& terminal, const std::string& typed) {
+void ExpectRawModeAtTheBanner(const TmuxPane& terminal, const std::string& typed) {
   terminal.SendHex("\x03");
   ExpectedScreen heart = TitleBanner(typed + "\u2665");
   heart.cursor = Position{23, 3 + static_cast<int>(typed.size()) + 1};
@@ -268,7 +268,7 @@ void ExpectRawModeAtTheBanner(const TmuxSession& terminal, const std::string& ty
 }
 
 // A later end still gives the shell its settings back.
-void ExpectTerminateRestores(const TmuxSession& terminal, const std::string& shellSettings) {
+void ExpectTerminateRestores(const TmuxPane& terminal, const std::string& shellSettings) {
   ASSERT_TRUE(terminal.SendSignal(SIGTERM));
   int status = -1;
   ASSERT_TRUE(terminal.WaitForExit(status));
@@ -316,14 +316,14 @@ TEST_F(SuspendTest, StopsWithTheTerminalHandedBackAndRepaintsAllWhenContinued) {
 }
 
 // Until the program has taken the terminal again after a continue.
-::testing::AssertionResult WaitForSettingsOtherThan(const TmuxSession& terminal,
+::testing::AssertionResult WaitForSettingsOtherThan(const TmuxPane& terminal,
                                                     const std::string& settings) {
-  const auto deadline = TmuxSession::Clock::now() + TmuxSession::kTimeout;
+  const auto deadline = TmuxPane::Clock::now() + TmuxPane::kTimeout;
   while (terminal.TerminalSettingsNow() == settings) {
-    if (TmuxSession::Clock::now() >= deadline) {
+    if (TmuxPane::Clock::now() >= deadline) {
       return ::testing::AssertionFailure() << "the terminal kept the settings " << settings;
     }
-    std::this_thread::sleep_for(TmuxSession::kPollInterval);
+    std::this_thread::sleep_for(TmuxPane::kPollInterval);
   }
   return ::testing::AssertionSuccess();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "e2e/tmux/program_screens.hpp"
-#include "e2e/tmux/tmux_session.hpp"
+#include "e2e/tmux/tmux_pane.hpp"
 
 namespace zl::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "e2e/tmux/program_screens.hpp"
-#include "e2e/tmux/tmux_session.hpp"
+#include "e2e/tmux/tmux_pane.hpp"
 
 namespace zl::test {
 namespace {
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, WrongChoiceTest,
                          CaseName{});
 
 // What every end must leave behind: the terminal as the program found it.
-void ExpectTerminalRestored(const TmuxSession& terminal) {
+void ExpectTerminalRestored(const TmuxPane& terminal) {
   EXPECT_FALSE(terminal.TerminalSettingsBefore().empty());
   EXPECT_EQ(terminal.TerminalSettingsAfter(), terminal.TerminalSettingsBefore());
 }

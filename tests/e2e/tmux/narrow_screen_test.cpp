@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "e2e/tmux/program_screens.hpp"
-#include "e2e/tmux/tmux_session.hpp"
+#include "e2e/tmux/tmux_pane.hpp"
 
 namespace zl::test {
 namespace {

@@ -69,38 +69,37 @@ ExpectedScreen Menu(std::string_view typed) {
                         Position{3, static_cast<int>(prompt.size()) + 1});
 }
 
-::testing::AssertionResult GoToMenu(const TmuxSession& session, std::string_view userName) {
-  if (auto shown = session.WaitFor(TitleBanner()); !shown) {
+::testing::AssertionResult GoToMenu(const TmuxPane& pane, std::string_view userName) {
+  if (auto shown = pane.WaitFor(TitleBanner()); !shown) {
     return shown;
   }
-  session.Enter();
-  if (auto shown = session.WaitFor(Disclaimer()); !shown) {
+  pane.Enter();
+  if (auto shown = pane.WaitFor(Disclaimer()); !shown) {
     return shown;
   }
   for (std::size_t lines = 1; lines <= kLogInLines.size(); ++lines) {
-    session.Enter();
-    if (auto shown = session.WaitFor(LogIn(lines)); !shown) {
+    pane.Enter();
+    if (auto shown = pane.WaitFor(LogIn(lines)); !shown) {
       return shown;
     }
   }
-  session.Enter();
+  pane.Enter();
   const std::string question(kUserNameQuestion);
-  if (auto shown = session.WaitFor(
+  if (auto shown = pane.WaitFor(
           ExpectedScreen({{1, question}}, Position{1, static_cast<int>(question.size()) + 1}));
       !shown) {
     return shown;
   }
-  session.SendKeys(userName);
-  if (auto shown = session.WaitFor(ExpectedScreen({{1, question + std::string(userName)}}));
-      !shown) {
+  pane.SendKeys(userName);
+  if (auto shown = pane.WaitFor(ExpectedScreen({{1, question + std::string(userName)}})); !shown) {
     return shown;
   }
-  session.Enter();
-  return session.WaitFor(Menu());
+  pane.Enter();
+  return pane.WaitFor(Menu());
 }
 
 void ProgramTest::SetUp() {
-  if (!TmuxSession::TmuxAvailable()) {
+  if (!TmuxPane::TmuxAvailable()) {
     GTEST_FAIL() << "tmux is not on PATH; the terminal tests need it";
   }
 }
@@ -110,7 +109,7 @@ void ProgramTest::Start(PaneSize size) {
 }
 
 void ProgramTest::Start(const Launch& launch, PaneSize size) {
-  terminal_ = std::make_unique<TmuxSession>(ZORBIS_LAB_BINARY, size, launch);
+  terminal_ = std::make_unique<TmuxPane>(ZORBIS_LAB_BINARY, size, launch);
 }
 
 ::testing::AssertionResult ProgramTest::StartAtMenu(const Launch& launch) {

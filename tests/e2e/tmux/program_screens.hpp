@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/tmux/tmux_session.hpp"
+#include "e2e/tmux/tmux_pane.hpp"
 
 namespace zl::test {
 
@@ -55,7 +55,7 @@ ExpectedScreen Menu(std::string_view typed = "");
 
 // From the title banner through the disclaimer, the log-in and the user name
 // to the menu.
-::testing::AssertionResult GoToMenu(const TmuxSession& session, std::string_view userName = "Bob");
+::testing::AssertionResult GoToMenu(const TmuxPane& pane, std::string_view userName = "Bob");
 
 // Names the cases of a parameterized test by their `name` member.
 struct CaseName {
@@ -75,10 +75,10 @@ class ProgramTest : public ::testing::Test {
   void Start(const Launch& launch, PaneSize size = {});
   // Starts the program and takes it to the menu.
   ::testing::AssertionResult StartAtMenu(const Launch& launch = {});
-  const TmuxSession& terminal() const { return *terminal_; }
+  const TmuxPane& terminal() const { return *terminal_; }
 
  private:
-  std::unique_ptr<TmuxSession> terminal_;
+  std::unique_ptr<TmuxPane> terminal_;
 };
 
 }  // namespace zl::test

@@ -1,23 +1,52 @@
 // What the browser tests and benchmarks share: the built site served from
-// this machine, and Debian's Chromium, headless, driven by playwright-core.
+// this machine, and one of three engines, Debian's own, each behind the part
+// of playwright's API the tests use: Chromium (playwright-core), Firefox ESR
+// (puppeteer-core, WebDriver BiDi) or WebKitGTK (WebKitWebDriver). The
+// engine is $ZORBIS_LAB_ENGINE's: chromium (the default), firefox or webkit.
 import { createServer } from "node:http";
-import { existsSync } from "node:fs";
 import { readFile, access } from "node:fs/promises";
-import { delimiter, extname, join, normalize } from "node:path";
+import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
+import { launchChromium } from "./engines/chromium.mjs";
+import { launchFirefox } from "./engines/firefox.mjs";
+import { launchWebKit } from "./engines/webkit.mjs";
 
 export const repository = fileURLToPath(new URL("../../..", import.meta.url));
 export const site = join(repository, "build-web", "site");
-// Debian's Chromium, found on PATH, or where $CHROMIUM says; never a
-// browser of playwright's own.
-function findBrowser() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    const candidate = join(folder, "chromium");
-    if (existsSync(candidate)) return candidate;
-  }
-  throw new Error("no chromium on PATH: apt-get install chromium (or set CHROMIUM)");
+
+const engines = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
+export const engine = process.env.ZORBIS_LAB_ENGINE || "chromium";
+if (!(engine in engines)) {
+  throw new Error(`ZORBIS_LAB_ENGINE is ${engine}: it takes ${Object.keys(engines).join(", ")}`);
+}
+
+// What this engine's driver can do that another's cannot. A test that needs
+// one of these is registered only where its driver has it, and another
+// engine covers it.
+export const can = {
+  // Touch input as touch events: CDP's, and BiDi's pointerType "touch";
+  // WebKitWebDriver's touch actions arrive as the mouse.
+  touch: engine !== "webkit",
+  // A script before the page's own (a fixed clock, the benchmarks' probes):
+  // WebDriver classic has none.
+  runBeforePage: engine !== "webkit",
+  // The DevTools protocol itself.
+  devTools: engine === "chromium",
+};
+
+// A phone's viewport, held upright. MiniBrowser's window has a toolbar that
+// keeps it 447 pixels wide at least: WebKit's phone is a little wider, and
+// still below the 640 pixels of the 80 columns.
+export const phoneViewport = engine === "webkit" ? { width: 460, height: 844 } : { width: 390, height: 844 };
+
+// Puts `text` on the clipboard as a copy in another program would: in
+// Chromium and Firefox through the page's clipboard, allowed by permission
+// or preference; in WebKit, which allows no script that, on the X display's.
+export async function putOnClipboard(page, text) {
+  const context = page.context();
+  if (context.putOnClipboard) return context.putOnClipboard(text);
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await page.evaluate((copied) => navigator.clipboard.writeText(copied), text);
 }
 
 const types = {
@@ -74,15 +103,8 @@ export async function serveSite(extra = {}) {
   });
 }
 
-// Playwright passes --no-sandbox itself; the others keep Chromium from
-// reaching out to a network this machine does not have.
 export function launchBrowser() {
-  return chromium.launch({
-    executablePath: findBrowser(),
-    headless: true,
-    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--no-first-run", "--disable-quic", "--disable-gpu"],
-  });
+  return engines[engine]();
 }
 
 // The text of each row of #screen.

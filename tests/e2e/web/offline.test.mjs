@@ -6,7 +6,11 @@ import { execFileSync } from "node:child_process";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits } from "./harness.mjs";
+import { can, launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits } from "./harness.mjs";
+
+// Chromium's only so far: the other drivers' pages lack the reload and the
+// DevTools protocol (the manifest) these need.
+const describeWhere = (possible) => (possible ? describe : () => {});
 
 let server;
 let browser;
@@ -51,7 +55,7 @@ function stamp(folder) {
                          "-P", join(repository, "web", "stamp-version.cmake")]);
 }
 
-describe("offline", () => {
+describeWhere(can.devTools)("offline", () => {
   it("after one visit, a reload with no network runs the program from the cache", async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -100,7 +104,7 @@ describe("offline", () => {
   });
 });
 
-describe("installable", () => {
+describeWhere(can.devTools)("installable", () => {
   it("has a manifest Chromium takes for an app: name, icon, standalone, colours", async () => {
     const context = await browser.newContext();
     const page = await context.newPage();

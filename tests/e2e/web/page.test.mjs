@@ -6,7 +6,8 @@ import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import {
-  launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits, waitForStatus, windowText,
+  can, engine, launchBrowser, phoneViewport, putOnClipboard, repository, screenRows, serveSite, site,
+  waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 import { titleScreenshot, litFraction } from "./screenshot.mjs";
 
@@ -17,6 +18,15 @@ const menuRows = [
   "Input 1 to open a port to Zorbi, Input 2 to open a port to A & B, or",
   "input 3 to close the connection to Zorbi's Lab.",
 ];
+
+// A test that needs what only some engines' drivers can do is registered
+// only there (never as a skipped test); the engines that have it cover it.
+const itWhere = (possible) => (possible ? it : () => {});
+// What only Chromium's driver gives the tests so far: its DevTools protocol
+// (raw key events with their modifiers, IME composition, the clipboard's
+// copy and paste commands, performance counters, the manifest) and the rest
+// of playwright's Page (locators, downloads, emulated media, dialogs).
+const describeWhere = (possible) => (possible ? describe : () => {});
 
 let server;
 let browser;
@@ -46,17 +56,10 @@ async function start(query, options) {
   return opened;
 }
 
-// A key as a keyboard sends it. Characters that the US layout playwright
-// knows has not (é, €) come as they would from another layout.
-async function press(page, key) {
-  if ([...key].length === 1 && key > "\u007f") {
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key, unmodifiedText: key });
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
-    await cdp.detach();
-  } else {
-    await page.keyboard.press(key);
-  }
+// A key as a keyboard sends it. Characters that a US layout has not (é, €)
+// come as they would from another layout: the key is the character.
+function press(page, key) {
+  return page.keyboard.press(key);
 }
 
 // Types a line as key events, one a character, and Enter.
@@ -111,7 +114,9 @@ describe("the recorded session", () => {
     await context.close();
   });
 
-  it("replays the same from the local time of day that gives the same tick count", async () => {
+  // Needs a fixed clock before the page's scripts run, which WebDriver classic
+  // (WebKit) cannot set; Chromium and Firefox cover it.
+  itWhere(can.runBeforePage)("replays the same from the local time of day that gives the same tick count", async () => {
     // 00:43:08.660 falls in tick 47130 (ticks of 65536/1193180 s since midnight).
     const { context, page } = await open("", { timezoneId: "America/New_York" });
     await page.clock.setFixedTime(new Date("2026-06-01T00:43:08.660-04:00"));
@@ -173,13 +178,10 @@ describe("the keys", () => {
 });
 
 describe("paste", () => {
+  // Through the system's clipboard and the browser's own paste command.
   async function paste(page, text) {
-    await page.evaluate((pasted) => {
-      const data = new DataTransfer();
-      data.setData("text/plain", pasted);
-      document.querySelector("#keys").dispatchEvent(
-        new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-    }, text);
+    await putOnClipboard(page, text);
+    await page.keyboard.press("Control+Shift+KeyV");
   }
 
   it("a line end is a blank and ends nothing", async () => {
@@ -202,14 +204,10 @@ describe("paste", () => {
 
   it("the real clipboard, pasted with Ctrl-Shift-V", async () => {
     const { context, page } = await start();
-    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
     await waitForLineWaits(page, 1);
-    await page.evaluate(() => navigator.clipboard.writeText("Zorbi ♥\n"));
-    // Ctrl-Shift-V as the browser's own paste command.
-    const cdp = await context.newCDPSession(page);
-    const v = { key: "V", code: "KeyV", windowsVirtualKeyCode: 86, modifiers: 2 | 8 };
-    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", commands: ["paste"], ...v });
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...v });
+    await putOnClipboard(page, "Zorbi ♥\n");
+    // Ctrl-Shift-V, which the page leaves to the browser's own paste command.
+    await page.keyboard.press("Control+Shift+KeyV");
     await page.keyboard.press("!");
     await rowBecomes(page, 23, "? Zorbi ♥ !");
     await context.close();
@@ -246,7 +244,7 @@ describe("the screen", () => {
   });
 
   it("starts in 40 columns on a narrow viewport", async () => {
-    const { context, page } = await start(undefined, { viewport: { width: 390, height: 844 } });
+    const { context, page } = await start(undefined, { viewport: phoneViewport, hasTouch: can.touch });
     await waitForLineWaits(page, 1);
     const rows = await screenRows(page);
     assert.deepEqual(rows.map((text) => [...text].length), Array(25).fill(40));
@@ -288,8 +286,11 @@ describe("the screen", () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
     await page.click("#status");
     assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
-    await page.dblclick("#screen > div:nth-child(2)", { position: { x: 440, y: 8 } });
-    assert.equal(await page.evaluate(() => getSelection().toString().trim()), "Zorbi's");
+    // A word that every engine's rule takes whole (Firefox stops a word at an
+    // apostrophe): "Lab", columns 39 to 41 of the second row.
+    const cell = await page.$eval("#screen > div:nth-child(2)", (row) => row.getBoundingClientRect().width / 80);
+    await page.dblclick("#screen > div:nth-child(2)", { position: { x: 40.5 * cell, y: 8 } });
+    assert.equal(await page.evaluate(() => getSelection().toString().trim()), "Lab");
     await context.close();
   });
 
@@ -310,7 +311,7 @@ describe("the end", () => {
     const { context, page } = await start();
     await typeLines(page, [...toMenu, "3"]);
     await waitForStatus(page, "ended 0");
-    assert.equal(await page.textContent("#status"), "Ended: you chose 3");
+    assert.equal(await page.$eval("#status", (status) => status.textContent), "Ended: you chose 3");
     assert.deepEqual((await screenRows(page)).slice(0, 3).map((text) => text.trimEnd()),
                      [...menuRows, "? 3"]);
     assert.equal(await page.$eval("#cursor", (cursor) => cursor.hidden), true);
@@ -328,7 +329,7 @@ describe("the end", () => {
     const { context, page } = await start();
     await typeLines(page, [...toMenu, "1E39"]);
     await waitForStatus(page, "ended 1");
-    assert.equal(await page.textContent("#status"), "Ended by a run-time error");
+    assert.equal(await page.$eval("#status", (status) => status.textContent), "Ended by a run-time error");
     await rowBecomes(page, 3, "? 1E39");
     await rowBecomes(page, 5, "Error 6 at pgm-ctr: 1284");
     await page.click("#restart");
@@ -378,7 +379,7 @@ async function rawKey(page, { key, code, modifiers = 0, text = [...key].length =
   await cdp.detach();
 }
 
-describe("the keys of the browser and of the program", () => {
+describeWhere(can.devTools)("the keys of the browser and of the program", () => {
   it("the browser keeps its navigation, zoom, find, print, menu and Tab keys", async () => {
     const { context, page } = await start();
     await waitForLineWaits(page, 1);
@@ -459,7 +460,7 @@ describe("the keys of the browser and of the program", () => {
 
 const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
 
-describe("phones", () => {
+describeWhere(can.devTools)("phones", () => {
   it("a tap anywhere keeps the keyboard's focus, and the keys arrive", async () => {
     const { context, page } = await start(undefined, phone);
     await waitForLineWaits(page, 1);
@@ -536,7 +537,7 @@ async function centre(page, selector) {
   return [box.x + box.width / 2, box.y + box.height / 2];
 }
 
-describe("the width of a session", () => {
+describeWhere(can.devTools)("the width of a session", () => {
   for (const [query, viewport, width] of [["&columns=40", { width: 1024, height: 640 }, 40],
                                           ["&columns=80", { width: 390, height: 844 }, 80]]) {
     it(`${query.slice(1)} gives ${width} columns in a ${viewport.width}-pixel window`, async () => {
@@ -569,7 +570,7 @@ describe("the width of a session", () => {
   });
 });
 
-describe("the page's look and messages", () => {
+describeWhere(can.devTools)("the page's look and messages", () => {
   it("index.html shows the program's first frame before the program has loaded", async () => {
     for (const viewport of [{ width: 1024, height: 640 }, { width: 390, height: 844 }]) {
       const { context, page } = await start(undefined, { viewport });
@@ -725,7 +726,7 @@ describe("the page's look and messages", () => {
   });
 });
 
-describe("keeping the session", () => {
+describeWhere(can.devTools)("keeping the session", () => {
   it("saved as text, the session is its plain transcript", async () => {
     const { context, page } = await start();
     await replayGolden(page);

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/row_text.hpp"
-
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "console/input_line.hpp"
+#include "console/row_text.hpp"
+#include "platform/memory/memory_device.hpp"
 
 namespace zl::test {
 namespace {
@@ -162,27 +161,11 @@ TEST_F(LineEditorTest, EscAfterWrappingPutsTheCursorOnTheFirstCharacter) {
   EXPECT_EQ(screen.cursorColumn(), 3);
 }
 
-class ScriptedKeys final : public ConsoleDevice {
- public:
-  explicit ScriptedKeys(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
-  Key WaitForKey(const TextScreen& /*screen*/) override {
-    if (keys_.empty()) {
-      throw InputClosed{};
-    }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-
- private:
-  std::deque<Key> keys_;
-};
-
 TEST(InputLine, WritesThePromptAndEndsTheScreenLine) {
   TextScreen screen;
   screen.ClearScreen();
   InputBuffer buffer;
-  ScriptedKeys keys(Keys("ok\r"));
+  MemoryDevice keys("ok\r");
   InputLine(screen, buffer, keys);
   EXPECT_EQ(Row(screen, 1), "? ok");
   EXPECT_EQ(screen.cursorRow(), 2);
@@ -196,7 +179,7 @@ TEST(InputLine, PromptInTheLastColumnPutsTheBlankOnTheNextRow) {
   screen.ClearScreen();
   screen.TabTo(80);
   InputBuffer buffer;
-  ScriptedKeys keys(Keys("x\r"));
+  MemoryDevice keys("x\r");
   InputLine(screen, buffer, keys);
   EXPECT_EQ(screen.At(1, 80).code, '?');
   EXPECT_EQ(Row(screen, 2), " x");
@@ -206,7 +189,7 @@ TEST(InputLine, LineThatFillsTheRowLeavesAnEmptyRow) {
   TextScreen screen;
   screen.ClearScreen();
   InputBuffer buffer;
-  ScriptedKeys keys(Keys(std::string(78, 'q') + "\r"));
+  MemoryDevice keys(std::string(78, 'q') + "\r");
   InputLine(screen, buffer, keys);
   EXPECT_EQ(screen.cursorRow(), 3);
   EXPECT_EQ(screen.cursorColumn(), 1);

@@ -106,7 +106,15 @@ TEST(ProgramOptionsTest, HelpNamesEveryOptionAndVariableInLinesThatFit) {
   ASSERT_TRUE(help.ends_with("\n"));
   for (const char* word :
        {"--ticks N", "--ticks=N", "-h, --help", "-V, --version", "end of the options", "1573039",
-        "ESCDELAY", "NO_COLOR", "CGASNOWCHK", "TERM", "dumb", "form feed", "Exit status"}) {
+        "ESCDELAY", "NO_COLOR", "CGASNOWCHK", "TERM", "form feed", "Exit status"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  // What differs on each platform.
+#ifdef _WIN32
+  for (const char* word : {"not a console", "Windows 10 1809", "Ctrl-Break", "not read"}) {
+#else
+  for (const char* word : {"dumb", "LC_CTYPE", "signal"}) {
+#endif
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   std::istringstream lines(help);

@@ -37,7 +37,7 @@ TEST(RunProgram, EndsAtChoiceThreeAfterAnyNumberOfSteps) {
     typed += "4\r\r";  // a wrong choice, its ERROR's pause
   }
   const FinishedRun run = RunTyped(typed + "3\rnever read\r");
-  EXPECT_EQ(run.outcome.ending, Outcome::Ending::kLastChoice);
+  EXPECT_EQ(run.outcome.ending, Outcome::Ending::kChoseToEnd);
   EXPECT_EQ(run.device.KeysLeft(), std::string("never read\r").size());
   EXPECT_EQ(RowText(run.screen, 3), "? 3");
   EXPECT_EQ(run.screen.cursorRow(), 4);
@@ -73,17 +73,14 @@ TEST(RunProgram, TheEndOfInputEndsTheRunWhereverItWaits) {
 // writes to the screen.
 TEST(RunProgram, LetsEveryOtherExceptionOfTheDevicePass) {
   struct Stopped {};
-  class StoppingDevice final : public ConsoleDevice {
-   public:
-    Key WaitForKey(const TextScreen& screen) override {
-      shown = WindowText(screen);
-      throw Stopped{};
-    }
-    std::string shown;
-  } device;
+  std::string shown;
+  MemoryDevice device([&shown](const TextScreen& screen, bool /*lineStarts*/) {
+    shown = WindowText(screen);
+    throw Stopped{};
+  });
   TextScreen screen;
   EXPECT_THROW(RunProgram(screen, device, 0), Stopped);
-  EXPECT_EQ(WindowText(screen), device.shown);
+  EXPECT_EQ(WindowText(screen), shown);
 }
 
 // The generator is seeded from the ticks at the start of every run, so a

@@ -31,7 +31,7 @@ const std::string kMenuScreen =
     "? ";
 
 // Trailing blanks are not part of a row's text; "? " shows as "?".
-std::string Shown(std::string text) {
+std::string RowsTrimmed(std::string text) {
   std::string out;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -59,7 +59,7 @@ TEST_F(TitleScreenTest, ShowsEveryScreenUpToTheUserName) {
 
   const std::vector<std::string>& screens = Screens();
   ASSERT_EQ(screens.size(), 8u);
-  EXPECT_EQ(screens[0], Shown(kTitleBannerScreen));
+  EXPECT_EQ(screens[0], RowsTrimmed(kTitleBannerScreen));
   // The disclaimer: five rows of text, each on one row, the last one word.
   const std::string& disclaimer = screens[1];
   EXPECT_EQ(std::count(disclaimer.begin(), disclaimer.end(), '\n'), 5);
@@ -68,8 +68,8 @@ TEST_F(TitleScreenTest, ShowsEveryScreenUpToTheUserName) {
   EXPECT_EQ(lastLine.substr(lastLine.rfind('\n') + 1).find(' '), std::string::npos);
 
   EXPECT_EQ(screens[2], "Logging in...\n?");
-  EXPECT_EQ(screens[6], Shown("Logging in...\n? \nLogging in...\n? \nLogging in...\n? \n"
-                              "Logged on!\n? \nWELCOME TO ZORBI'S LAB!!!\n? "));
+  EXPECT_EQ(screens[6], RowsTrimmed("Logging in...\n? \nLogging in...\n? \nLogging in...\n? \n"
+                                    "Logged on!\n? \nWELCOME TO ZORBI'S LAB!!!\n? "));
   EXPECT_EQ(screens[7], "What is your user name?");
   EXPECT_EQ(screen.cursorRow(), 2);
   EXPECT_EQ(screen.cursorColumn(), 1);
@@ -89,7 +89,7 @@ TEST_F(TitleScreenTest, BannerVariantsDifferInTitleAndVersionOnly) {
     std::string expected = kTitleBannerScreen;
     expected.replace(expected.find("| Zorbi's Lab! |"), 16, v.title);
     expected.replace(expected.find("V. 2.0"), 6, v.version);
-    EXPECT_EQ(Screens().back(), Shown(expected));
+    EXPECT_EQ(Screens().back(), RowsTrimmed(expected));
     EXPECT_EQ(screen.cursorRow(), 24);  // nothing scrolled
   }
 }
@@ -111,7 +111,7 @@ class MainMenuChoice : public SessionTest, public testing::WithParamInterface<Me
 TEST_P(MainMenuChoice, SelectsTheStep) {
   Type(std::string(GetParam().typed) + "\r");
   EXPECT_EQ(MainMenu(session), GetParam().next);
-  EXPECT_EQ(Screens().front(), Shown(kMenuScreen));
+  EXPECT_EQ(Screens().front(), RowsTrimmed(kMenuScreen));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +133,7 @@ TEST_P(MainMenuWrongChoice, AnswersErrorAndPauses) {
   Type(std::string(GetParam()) + "\rwhatever\r");
   EXPECT_EQ(MainMenu(session), Step::kMainMenu);
   ASSERT_EQ(Screens().size(), 2u);
-  EXPECT_EQ(Screens()[1], Shown(kMenuScreen + GetParam() + "\nERROR\n? "));
+  EXPECT_EQ(Screens()[1], RowsTrimmed(kMenuScreen + GetParam() + "\nERROR\n? "));
   EXPECT_EQ(device.KeysLeft(), 0u);
 }
 

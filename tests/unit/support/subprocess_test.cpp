@@ -12,48 +12,42 @@
 
 #include "support/io.hpp"
 #include "support/pseudo_terminal.hpp"
+#include "support/run.hpp"
 
 namespace zl::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-// What `script` writes to a pipe, and its exit status.
-struct Ran {
-  std::string out;
-  int status = -1;
-};
-
-Ran RunShell(const std::string& script, support::Subprocess::Options options = {}) {
+// `script` run to its end with its output to a pipe.
+support::Finished RunShell(const std::string& script, support::Subprocess::Options options = {}) {
   options.argv = {"sh", "-c", script};
   options.output = support::Stream::Pipe();
-  support::Subprocess child(options);
-  const support::Deadline deadline = support::After(10s);
-  EXPECT_EQ(support::ReadToEnd({&child.output()}, deadline), support::IoResult::kDone);
-  const std::optional<support::ExitStatus> exit = child.Reap(deadline);
-  EXPECT_TRUE(exit);
-  return {child.output().bytes, exit ? exit->Code() : -1};
+  support::Finished finished = support::Run(options);
+  EXPECT_FALSE(finished.stuck);
+  return finished;
 }
 
 TEST(Subprocess, SetsAndRemovesVariablesOnTopOfOurs) {
   ::setenv("ZL_KEPT", "kept", 1);
   ::setenv("ZL_GONE", "gone", 1);
-  const Ran ran = RunShell("echo \"$ZL_KEPT ${ZL_GONE-unset} $ZL_NEW\"",
-                           {.environment = {{"ZL_GONE", std::nullopt}, {"ZL_NEW", "new"}}});
-  EXPECT_EQ(ran.out, "kept unset new\n");
-  const Ran alone =
+  const support::Finished ran =
+      RunShell("echo \"$ZL_KEPT ${ZL_GONE-unset} $ZL_NEW\"",
+               {.environment = {{"ZL_GONE", std::nullopt}, {"ZL_NEW", "new"}}});
+  EXPECT_EQ(ran.output, "kept unset new\n");
+  const support::Finished alone =
       RunShell("echo \"${ZL_KEPT-unset}\"", {.inheritEnvironment = false, .environment = {}});
-  EXPECT_EQ(alone.out, "unset\n");
+  EXPECT_EQ(alone.output, "unset\n");
 }
 
 TEST(Subprocess, ClosedAndFileDescriptors) {
   // /dev/fd/N exists for an open descriptor only.
-  const Ran closed = RunShell("[ -e /dev/fd/0 ] && echo open || echo closed",
-                              {.input = support::Stream::Closed()});
-  EXPECT_EQ(closed.out, "closed\n");
-  const Ran file = RunShell("read -r line; echo \"$line\"",
-                            {.input = support::Stream::File(ZL_SUPPORT_TEST_INPUT)});
-  EXPECT_EQ(file.out, "the first line\n");
+  const support::Finished closed = RunShell("[ -e /dev/fd/0 ] && echo open || echo closed",
+                                            {.input = support::Stream::Closed()});
+  EXPECT_EQ(closed.output, "closed\n");
+  const support::Finished file = RunShell("read -r line; echo \"$line\"",
+                                          {.input = support::Stream::File(ZL_SUPPORT_TEST_INPUT)});
+  EXPECT_EQ(file.output, "the first line\n");
 }
 
 TEST(Subprocess, WithOrWithoutAControllingTerminal) {
@@ -61,12 +55,13 @@ TEST(Subprocess, WithOrWithoutAControllingTerminal) {
     SCOPED_TRACE(controlling ? "controlling" : "none");
     support::PseudoTerminal terminal(25, 80);
     // /dev/tty opens only for a process with a controlling terminal.
-    const Ran ran = RunShell("true < /dev/tty && echo yes || echo no; [ -t 0 ] && echo on a tty",
-                             {.input = support::Stream::Terminal(),
-                              .errors = support::Stream::Terminal(),
-                              .terminal = &terminal,
-                              .controllingTerminal = controlling});
-    EXPECT_EQ(ran.out, std::string(controlling ? "yes" : "no") + "\non a tty\n");
+    const support::Finished ran =
+        RunShell("true < /dev/tty && echo yes || echo no; [ -t 0 ] && echo on a tty",
+                 {.input = support::Stream::Terminal(),
+                  .errors = support::Stream::Terminal(),
+                  .terminal = &terminal,
+                  .controllingTerminal = controlling});
+    EXPECT_EQ(ran.output, std::string(controlling ? "yes" : "no") + "\non a tty\n");
   }
 }
 
@@ -82,6 +77,28 @@ TEST(Subprocess, ReapWaitsOnlyUntilTheDeadlineAndKillEndsIt) {
   support::Subprocess sleeper({.argv = {"sleep", "30"}});
   EXPECT_FALSE(sleeper.Reap(support::After(50ms)));
   EXPECT_EQ(sleeper.Kill().Code(), 128 + SIGKILL);
+}
+
+TEST(Run, WritesTheInputAndGivesTheStatusAndBothOutputs) {
+  const support::Finished finished =
+      support::Run({.argv = {"sh", "-c", "cat; echo oops >&2; exit 4"},
+                    .input = support::Stream::Pipe(),
+                    .output = support::Stream::Pipe(),
+                    .errors = support::Stream::Pipe()},
+                   "typed\n");
+  EXPECT_FALSE(finished.stuck);
+  EXPECT_EQ(finished.status, 4);
+  EXPECT_EQ(finished.output, "typed\n");
+  EXPECT_EQ(finished.errors, "oops\n");
+  EXPECT_GT(finished.maxRssKb, 0);
+}
+
+TEST(Run, KillsACommandStillRunningAtTheDeadline) {
+  const auto start = support::Clock::now();
+  const support::Finished finished = support::Run({.argv = {"sleep", "30"}}, {}, 100ms);
+  EXPECT_LT(support::Clock::now() - start, 10s);
+  EXPECT_TRUE(finished.stuck);
+  EXPECT_EQ(finished.status, 128 + SIGKILL);
 }
 
 TEST(Io, WritesMoreThanAPipeHoldsWhileReadingTheEcho) {

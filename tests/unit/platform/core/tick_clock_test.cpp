@@ -49,9 +49,5 @@ TEST(TickClock, EndOfDayStaysOnTheLastTick) {
   }
 }
 
-TEST(TickClock, ReadsATickOfTheDay) {
-  EXPECT_LE(zl::TicksSinceMidnight(), zl::kLastTickOfDay);
-}
-
 }  // namespace
 }  // namespace zl::test

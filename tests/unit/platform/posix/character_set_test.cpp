@@ -116,7 +116,7 @@ TEST(InputTranscoder, ACharacterCutOffIsOneBadByte) {
   InputTranscoder transcoder("EUC-JP");
   EXPECT_EQ(Utf8Of(transcoder, "\xA4"), "");
   std::vector<std::uint8_t> utf8;
-  transcoder.Finish(utf8);
+  transcoder.FinishPending(utf8);
   EXPECT_EQ(std::string(utf8.begin(), utf8.end()), "\xFF");
   EXPECT_FALSE(transcoder.Pending());
   EXPECT_EQ(Utf8Of(transcoder, "x"), "x");

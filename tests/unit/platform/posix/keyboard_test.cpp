@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/posix/signals.hpp"
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 
 namespace zl::test {
 namespace {
@@ -28,9 +28,9 @@ class KeyboardTest : public testing::Test {
 };
 
 TEST_F(KeyboardTest, AKeyReadAfterAnUnrelatedFailureIsAKey) {
-  TerminalSession session;
+  TerminalUndoList undoList;
   Keyboard keyboard({.fd = slave_});
-  ASSERT_TRUE(keyboard.Start(session));
+  ASSERT_TRUE(keyboard.Start(undoList));
   ASSERT_EQ(::write(master_, "a", 1), 1);
   // Left by some earlier call that failed; a read that succeeds keeps it.
   errno = EIO;
@@ -40,9 +40,9 @@ TEST_F(KeyboardTest, AKeyReadAfterAnUnrelatedFailureIsAKey) {
 }
 
 TEST_F(KeyboardTest, AHangUpEndsAsTheSignalWould) {
-  TerminalSession session;
+  TerminalUndoList undoList;
   Keyboard keyboard({.fd = slave_});
-  ASSERT_TRUE(keyboard.Start(session));
+  ASSERT_TRUE(keyboard.Start(undoList));
   ::close(master_);
   master_ = -1;
   std::vector<Key> keys;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/posix/raw_mode.hpp"
-#include "platform/posix/terminal_session.hpp"
+#include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/frame_renderer.hpp"
 
 namespace zl::test {
@@ -22,8 +22,8 @@ namespace {
 TEST(Signals, HandlersOnlyRecordWhatCame) {
   EXPECT_EXIT(
       {
-        TerminalSession session;
-        InstallSignalHandlers(session);
+        TerminalUndoList undoList;
+        InstallSignalHandlers(undoList);
         ::raise(SIGWINCH);
         ::raise(SIGTERM);
         ::raise(SIGHUP);  // the first ending signal is the one that counts
@@ -39,8 +39,8 @@ TEST(Signals, HandlersOnlyRecordWhatCame) {
 TEST(Signals, WakeDescriptorBecomesReadable) {
   EXPECT_EXIT(
       {
-        TerminalSession session;
-        InstallSignalHandlers(session);
+        TerminalUndoList undoList;
+        InstallSignalHandlers(undoList);
         ::raise(SIGWINCH);
         char byte;
         const bool woke = ::read(SignalWakeFd(), &byte, 1) == 1;
@@ -56,9 +56,9 @@ TEST(Signals, LeavingGivesBackTheActionsFound) {
         // The default, or a sanitizer's handler: whatever was there.
         struct sigaction segvFound {};
         ::sigaction(SIGSEGV, nullptr, &segvFound);
-        TerminalSession session;
-        InstallSignalHandlers(session);
-        session.Leave(false);
+        TerminalUndoList undoList;
+        InstallSignalHandlers(undoList);
+        undoList.Leave(false);
         struct sigaction now {};
         ::sigaction(SIGINT, nullptr, &now);
         struct sigaction segv {};
@@ -86,11 +86,11 @@ class CrashRestore : public testing::Test {
   // Takes the slave into raw mode and draws, as the program does; the bytes
   // change after the first frame, as the display keeps them current.
   void Prepare() {
-    static TerminalSession session;  // never destroyed: only the crash path may restore
-    InstallSignalHandlers(session);
-    EnterRawMode(session, slave_);
-    const TerminalSession::BytesHandle handle = session.PushBytes(display_[1], "first");
-    session.UpdateBytes(handle, kLeave);
+    static TerminalUndoList undoList;  // never destroyed: only the crash path may restore
+    InstallSignalHandlers(undoList);
+    EnterRawMode(undoList, slave_);
+    const TerminalUndoList::BytesHandle handle = undoList.PushBytes(display_[1], "first");
+    undoList.UpdateBytes(handle, kLeave);
   }
   void ExpectRestored() {
     termios now{};

@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/cp437.hpp"
 #include "platform/terminal/frame_renderer.hpp"
 #include "platform/terminal/terminal_traits.hpp"
+#include "support/terminal_description.hpp"
 #include "support/terminal_emulator.hpp"
 #include "unit/platform/terminal/random_output.hpp"
 
@@ -25,50 +25,13 @@ using support::Colours;
 using support::TerminalEmulator;
 using support::TerminalProfile;
 
-const char* const kTerms[] = {
-    "xterm",           "xterm-256color", "rxvt-unicode-256color", "linux", "screen",
-    "screen-256color", "tmux",           "tmux-256color",         "vt100", "vt220"};
+// Every row of the traits table.
+const std::vector<std::string> kTerms(KnownTermNames().begin(), KnownTermNames().end());
 
-// A terminal description as infocmp prints it: boolean names, and string
-// capabilities as written there, padding left out.
-struct Description {
-  std::set<std::string> flags;
-  std::map<std::string, std::string> strings;
-
-  bool Has(const std::string& name, const std::string& value) const {
-    const auto found = strings.find(name);
-    return found != strings.end() && found->second == value;
-  }
-};
+using Description = support::TerminalDescription;
 
 Description Describe(const std::string& term) {
-  Description description;
-  FILE* pipe = ::popen(("infocmp -1 " + term + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) {
-    return description;
-  }
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string text(line);
-    if (text.empty() || text[0] != '\t') {
-      continue;
-    }
-    text = text.substr(1, text.find_last_of(',') - 1);
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos) {
-      if (text.find('#') == std::string::npos) {
-        description.flags.insert(text);
-      }
-      continue;
-    }
-    std::string value = text.substr(equals + 1);
-    if (const std::size_t padding = value.find("$<"); padding != std::string::npos) {
-      value.erase(padding, value.find('>', padding) - padding + 1);
-    }
-    description.strings[text.substr(0, equals)] = value;
-  }
-  ::pclose(pipe);
-  return description;
+  return support::ReadTerminalDescription(term);
 }
 
 // Each description read once.
@@ -89,7 +52,7 @@ TerminalProfile ProfileOf(const Description& d) {
 }
 
 TEST(TerminalTraits, AreWhatEachTerminalDescriptionHas) {
-  for (const char* term : kTerms) {
+  for (const std::string& term : kTerms) {
     SCOPED_TRACE(term);
     const Description d = Describe(term);
     ASSERT_FALSE(d.strings.empty()) << "no terminal description (infocmp, ncurses-base)";
@@ -260,7 +223,7 @@ const Transition kTransitions[] = {
 };
 
 TEST(FrameTransitions, EveryTerminalTypeShowsEachScreenExactly) {
-  for (const char* term : kTerms) {
+  for (const std::string& term : kTerms) {
     for (const bool colour : {true, false}) {
       for (const auto& [rows, columns] :
            {std::pair{25, 80}, std::pair{24, 80}, std::pair{30, 100}, std::pair{25, 60}}) {
@@ -269,7 +232,7 @@ TEST(FrameTransitions, EveryTerminalTypeShowsEachScreenExactly) {
             SCOPED_TRACE(std::string(term) + (colour ? " colour " : " no colour ") +
                          std::to_string(columns) + "x" + std::to_string(rows) + ", width " +
                          std::to_string(width) + ": " + transition.name);
-            Check check({term, colour, rows, columns});
+            Check check({term.c_str(), colour, rows, columns});
             TextScreen screen(width);
             screen.ClearScreen();
             screen.SetCursorHidden(false);
@@ -290,10 +253,10 @@ TEST(FrameTransitions, EveryTerminalTypeShowsEachScreenExactly) {
 // A one-row scroll is a few bytes, never a repaint: in the terminal's own
 // colours, or in the cells' where the terminal scrolls them in (bce).
 TEST(FrameTransitions, ScrollingTheWindowIsShorterThanRepaintingIt) {
-  for (const char* term : kTerms) {
+  for (const std::string& term : kTerms) {
     const bool colour = TraitsForTerm(term).backColourErase;
     SCOPED_TRACE(std::string(term) + (colour ? " colour" : " no colour"));
-    Check check({term, colour, 25, 80});
+    Check check({term.c_str(), colour, 25, 80});
     TextScreen screen;
     screen.ClearScreen();
     screen.SetCursorHidden(false);
@@ -308,11 +271,11 @@ TEST(FrameTransitions, ScrollingTheWindowIsShorterThanRepaintingIt) {
 }
 
 TEST(FrameTransitions, RandomOutputStaysInStepOnEveryTerminalType) {
-  for (const char* term : kTerms) {
+  for (const std::string& term : kTerms) {
     for (const bool colour : {true, false}) {
       SCOPED_TRACE(std::string(term) + (colour ? " colour" : " no colour"));
       std::mt19937 random(7);
-      Check check({term, colour, 25, 80});
+      Check check({term.c_str(), colour, 25, 80});
       TextScreen screen;
       screen.ClearScreen();
       for (int step = 0; step < 800; ++step) {

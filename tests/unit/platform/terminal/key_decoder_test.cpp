@@ -52,9 +52,9 @@ Keys Feed(KeyDecoder& decoder, std::string_view text) {
   return keys;
 }
 
-Keys Timeout(KeyDecoder& decoder) {
+Keys FinishPending(KeyDecoder& decoder) {
   Keys keys;
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   return keys;
 }
 
@@ -63,7 +63,8 @@ struct Case {
   Keys keys;
 };
 
-std::string Shown(std::string_view bytes) {
+// Each byte by name, for a failure message.
+std::string ByteNames(std::string_view bytes) {
   std::ostringstream out;
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
@@ -78,12 +79,12 @@ std::string Shown(std::string_view bytes) {
   return out.str();
 }
 
-// Each case must complete its keys by itself, with no Timeout, and leave
+// Each case must complete its keys by itself, with no FinishPending, and leave
 // nothing pending; a key typed after it must come through untouched, so a
 // sequence that swallows the next key, or leaks its own bytes, is caught.
 void ExpectComplete(const std::vector<Case>& cases, KeyDecoder::Options options = {}) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(Shown(c.bytes));
+    SCOPED_TRACE(ByteNames(c.bytes));
     KeyDecoder decoder(options);
     EXPECT_EQ(Describe(Feed(decoder, c.bytes)), Describe(c.keys));
     EXPECT_FALSE(decoder.Pending());
@@ -144,9 +145,9 @@ TEST(KeyDecoder, LoneEscWaitsForTimeout) {
   KeyDecoder decoder;
   EXPECT_TRUE(Feed(decoder, "\x1b").empty());
   EXPECT_TRUE(decoder.Pending());
-  EXPECT_EQ(Describe(Timeout(decoder)), Describe({kEsc}));
+  EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kEsc}));
   EXPECT_FALSE(decoder.Pending());
-  EXPECT_TRUE(Timeout(decoder).empty());
+  EXPECT_TRUE(FinishPending(decoder).empty());
   EXPECT_EQ(Describe(Feed(decoder, "[D")), Describe({Ch('['), Ch('D')}));
 }
 
@@ -154,7 +155,7 @@ TEST(KeyDecoder, EscEsc) {
   KeyDecoder decoder;
   EXPECT_EQ(Describe(Feed(decoder, "\x1b\x1b")), Describe({kEsc}));
   EXPECT_TRUE(decoder.Pending());
-  EXPECT_EQ(Describe(Timeout(decoder)), Describe({kEsc}));
+  EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kEsc}));
 
   ExpectComplete({
       {"\x1b\x1b[D", {kEsc, kLeft}},
@@ -289,11 +290,11 @@ TEST(KeyDecoder, CutOffSequencesGiveOneKeyAtTimeout) {
       "\x1b[", "\x1b[1;5", "\x1bO", "\x1bO2", "\x1b[[", "\x1b[1 ", "\x1b\xe2\x99",
   };
   for (const std::string& bytes : cutOff) {
-    SCOPED_TRACE(Shown(bytes));
+    SCOPED_TRACE(ByteNames(bytes));
     KeyDecoder decoder;
     EXPECT_TRUE(Feed(decoder, bytes).empty());
     EXPECT_TRUE(decoder.Pending());
-    EXPECT_EQ(Describe(Timeout(decoder)), Describe({kNone}));
+    EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kNone}));
     EXPECT_FALSE(decoder.Pending());
     // What comes after the timeout is a new key, not the rest of the sequence.
     EXPECT_EQ(Describe(Feed(decoder, "D")), Describe({Ch('D')}));
@@ -316,7 +317,7 @@ TEST(KeyDecoder, OverlongSequenceIsOneKeyAndNothingLeaks) {
   // endless one.
   KeyDecoder decoder;
   EXPECT_EQ(Describe(Feed(decoder, "\x1b[" + digits)), Describe({kNone}));
-  EXPECT_TRUE(Timeout(decoder).empty());
+  EXPECT_TRUE(FinishPending(decoder).empty());
   EXPECT_FALSE(decoder.Pending());
 }
 
@@ -376,7 +377,7 @@ TEST(KeyDecoder, MalformedUtf8) {
   KeyDecoder decoder;
   EXPECT_TRUE(Feed(decoder, "\xe2\x96").empty());
   EXPECT_TRUE(decoder.Pending());
-  EXPECT_EQ(Describe(Timeout(decoder)), Describe({kNone}));
+  EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kNone}));
   EXPECT_EQ(Describe(Feed(decoder, "\x91")), Describe({kNone}));
 }
 
@@ -393,7 +394,7 @@ Keys FeedInPieces(std::string_view bytes, unsigned cuts) {
     }
   }
   keys.push_back(Key::Character(0));  // marks where the timeout came
-  decoder.Timeout(keys);
+  decoder.FinishPending(keys);
   return keys;
 }
 
@@ -416,7 +417,7 @@ TEST(KeyDecoder, EverySplitOfShortInputsGivesTheSameKeys) {
       for (unsigned cuts = 1; cuts < 1U << (length - 1); ++cuts) {
         const Keys split = FeedInPieces(bytes, cuts);
         if (split != whole) {
-          ADD_FAILURE() << Shown(bytes) << "cuts " << cuts << ": " << Describe(split)
+          ADD_FAILURE() << ByteNames(bytes) << "cuts " << cuts << ": " << Describe(split)
                         << "instead of " << Describe(whole);
           return;
         }

@@ -4,86 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/terminal/key_decoder.hpp"
-#include "support/subprocess.hpp"
+#include "support/terminal_description.hpp"
 
 namespace zl::test {
 namespace {
 
-// Turns a terminfo string value into the bytes it stands for.
-std::string Unescape(const std::string& value) {
-  std::string bytes;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '^' && i + 1 < value.size()) {
-      const char next = value[++i];
-      bytes += next == '?' ? '\x7f' : static_cast<char>(next & 0x1f);
-    } else if (c == '\\' && i + 1 < value.size()) {
-      const char next = value[++i];
-      switch (next) {
-        case 'E':
-        case 'e':
-          bytes += '\x1b';
-          break;
-        case 's':
-          bytes += ' ';
-          break;
-        case 'r':
-          bytes += '\r';
-          break;
-        case 'n':
-          bytes += '\n';
-          break;
-        case 't':
-          bytes += '\t';
-          break;
-        case 'b':
-          bytes += '\b';
-          break;
-        default:
-          if (next >= '0' && next <= '7' && i + 2 < value.size()) {
-            bytes += static_cast<char>(std::stoi(value.substr(i, 3), nullptr, 8));
-            i += 2;
-          } else {
-            bytes += next;  // \\ \, \^ \:
-          }
-      }
-    } else {
-      bytes += c;
-    }
-  }
-  return bytes;
-}
-
 // The key capabilities of `terminal`: name and bytes, as infocmp lists them.
 std::vector<std::pair<std::string, std::string>> KeyCapabilities(const std::string& terminal) {
-  support::Subprocess infocmp({.argv = {"infocmp", "-1", terminal},
-                               .input = support::Stream::File("/dev/null"),
-                               .output = support::Stream::Pipe(),
-                               .errors = support::Stream::Pipe()});
-  const support::Deadline deadline = support::After(std::chrono::seconds(10));
-  support::ReadToEnd({&infocmp.output(), &infocmp.errors()}, deadline);
-  const std::optional<support::ExitStatus> exit = infocmp.Reap(deadline);
-  EXPECT_TRUE(exit && exit->ExitedWith(0))
-      << "infocmp -1 " << terminal << ": " << infocmp.errors().bytes;
+  const support::TerminalDescription description = support::ReadTerminalDescription(terminal);
+  EXPECT_TRUE(description.found) << "infocmp -1 " << terminal << ": " << description.errors;
   std::vector<std::pair<std::string, std::string>> keys;
-  std::istringstream lines(infocmp.output().bytes);
-  for (std::string text; std::getline(lines, text);) {
-    const auto start = text.find_first_not_of('\t');
-    const auto equals = text.find('=');
-    if (start == std::string::npos || equals == std::string::npos || text[start] != 'k') {
-      continue;
+  for (const auto& [name, value] : description.strings) {
+    if (name.starts_with('k')) {
+      keys.emplace_back(name, support::TerminfoBytes(value));
     }
-    std::string value = text.substr(equals + 1);
-    value.erase(value.find_last_of(','));
-    keys.emplace_back(text.substr(start, equals - start), Unescape(value));
   }
   return keys;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/input_buffer.hpp"
+#include "console/input_line.hpp"
 #include "console/text_screen.hpp"
 
 namespace zl {
@@ -80,25 +82,35 @@ TEST(WebDevice, KeysAlreadyQueuedAreTakenWithoutAFrameEach) {
   EXPECT_EQ(page.waits, 0);
 }
 
-TEST(WebDevice, WaitsForInputUntilAKeyComesAndCountsLineStarts) {
+// The line input tells the device where each line starts; the page hears of
+// it once the line's first frame is shown.
+TEST(WebDevice, WaitsForInputUntilAKeyComesAndTellsThePageOfEachLine) {
   RecordingPage page;
   WebDevice device(page);
   TextScreen screen(40);
-  int woken = 0;
+  screen.SetCursorHidden(false);
+  InputBuffer buffer;
+  std::string firstFrame;
+  int linesAtFirstWait = -1;
   page.onWait = [&] {
-    if (++woken == 2) {
+    if (page.waits == 1) {
+      firstFrame = page.rows[0];
+      linesAtFirstWait = page.lineStarts;
+      return;
+    }
+    if (page.waits == 2) {
       device.Type("a\n");
+    } else {
+      device.Press(Key::Character(kEnterCode));
     }
   };
-  EXPECT_EQ(device.WaitForKey(screen), Key::Character('a'));
-  EXPECT_EQ(page.waits, 2);
-  EXPECT_EQ(page.rows[0], Blanks(40));
-  EXPECT_EQ(device.WaitForKey(screen), Key::NoCode());  // the pasted line end
-  device.Press(Key::Character(kEnterCode));
-  EXPECT_EQ(device.WaitForKey(screen), Key::Character(kEnterCode));
+  InputLine(screen, buffer, device);
+  EXPECT_EQ(firstFrame, "? " + Blanks(38));
+  EXPECT_EQ(linesAtFirstWait, 1);
+  EXPECT_EQ(page.waits, 3);
+  EXPECT_EQ(buffer.length, 2U);  // "a" and the pasted line end, a key without a code
   EXPECT_EQ(page.lineStarts, 1);
-  device.Press(Key::Character('b'));
-  device.WaitForKey(screen);
+  InputLine(screen, buffer, device);
   EXPECT_EQ(page.lineStarts, 2);
 }
 
@@ -109,10 +121,9 @@ TEST(WebDevice, AnnouncesWhatIsNewAtEachLineAndAtTheEnd) {
   screen.SetCursorHidden(false);
   screen.PrintText("Title");
   screen.PrintNewline();
-  screen.PrintText("? ");
   TypeAtEachWait(page, device, Key::Character(kEnterCode));
-  device.WaitForKey(screen);
-  screen.PrintNewline();
+  InputBuffer buffer;
+  InputLine(screen, buffer, device);
   screen.PrintText("Error 6");
   device.Finish(screen);
   EXPECT_EQ(page.announced, (std::vector<std::string>{"Title\n?\n", "Error 6\n"}));

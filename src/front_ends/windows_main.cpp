@@ -1,0 +1,145 @@
+// Zorbi's Lab: start-up, then the program in the Windows console (or on a
+// file or pipe).
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/text_screen.hpp"
+#include "options/exit_status.hpp"
+#include "options/program_options.hpp"
+#include "platform/terminal/plain_text_display.hpp"
+#include "platform/terminal/terminal_display.hpp"
+#include "platform/windows/console_control.hpp"
+#include "platform/windows/console_host_device.hpp"
+#include "platform/windows/console_keyboard.hpp"
+#include "platform/windows/console_setup.hpp"
+#include "platform/windows/console_traits.hpp"
+#include "platform/windows/console_undo_list.hpp"
+#include "platform/windows/local_time_clock.hpp"
+#include "platform/windows/win32_console.hpp"
+#include "program/program.hpp"
+
+namespace {
+
+constexpr int kMinimumColumns = 40;
+constexpr int kMinimumRows = zl::TextScreen::kWindowRows;
+
+void Refuse(std::string_view message) {
+  std::fprintf(stderr, "zorbis-lab: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+bool Closed(HANDLE handle) {
+  return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+}
+
+int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE input, HANDLE output,
+        int columns) {
+  const bool keysFromConsole = console.Mode(zl::ConsoleStream::kInput).has_value();
+  const bool plainOutput = !console.Mode(zl::ConsoleStream::kOutput).has_value();
+  // What the run changes on the console and in the process, given back on
+  // every way out: here, by the undo list's destructor when an exception
+  // passes, or by the control handler and the crash filter.
+  zl::ConsoleUndoList undoList(console);
+  if (!zl::InstallConsoleControl(undoList, {.ctrlCIsAKey = keysFromConsole})) {
+    Refuse("cannot set up the console's control handler");
+    return zl::kExitFailure;
+  }
+  switch (zl::TakeConsole(console, undoList)) {
+    case zl::ConsoleSetup::kTaken:
+      break;
+    case zl::ConsoleSetup::kNoVirtualTerminal:
+      undoList.Leave(false);
+      Refuse("the console takes no virtual-terminal sequences (Windows 10 1809 or later)");
+      return zl::kExitFailure;
+    case zl::ConsoleSetup::kRefused:
+      undoList.Leave(false);
+      Refuse("cannot set up the console");
+      return zl::kExitFailure;
+  }
+
+  zl::HandleOutput plain(output);
+  zl::ConsolePort port(console, undoList);
+  std::unique_ptr<zl::Display> display;
+  if (plainOutput) {
+    display = std::make_unique<zl::PlainTextDisplay>(plain);
+  } else {
+    // no-color.org: with NO_COLOR set, the console's own colours.
+    display = std::make_unique<zl::TerminalDisplay>(
+        zl::TerminalDisplay::Options{.colour = !EnvironmentSet("NO_COLOR"),
+                                     .traits = zl::kWindowsConsoleTraits},
+        port);
+  }
+  zl::ConsoleKeyboard keyboard(input, keysFromConsole);
+  zl::ConsoleHostDevice device(keyboard, *display);
+
+  // The console adopts the text mode the window allows: 40 columns in a
+  // window too narrow for 80.
+  zl::TextScreen screen(zl::TextScreen::WidthFor(columns));
+  const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksFromLocalTime();
+  const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
+  display->Finish(screen);
+  if (!undoList.Leave(false)) {
+    Refuse("cannot give the console back");
+    return zl::kExitFailure;
+  }
+  return outcome.ending == zl::Outcome::Ending::kRuntimeError ? zl::kExitFailure : zl::kExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = zl::ParseProgramOptions(argc, argv);
+  if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
+    Refuse(usage->message + " (try --help)");
+    return zl::kExitUsage;
+  }
+  const auto& options = std::get<zl::ProgramOptions>(parsed);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (Closed(output)) {
+    Refuse("standard output is closed");
+    return zl::kExitFailure;
+  }
+  if (options.help || options.version) {
+    // Before anything looks at the console: just the text, on standard output.
+    const std::string_view text = options.help ? zl::HelpText() : zl::VersionText();
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+      Refuse("cannot write to standard output");
+      return zl::kExitFailure;
+    }
+    return zl::kExitSuccess;
+  }
+  if (Closed(input)) {
+    Refuse("standard input is closed");
+    return zl::kExitFailure;
+  }
+  zl::Win32Console console(input, output);
+  int columns = zl::TextScreen::kMaxWidth;
+  if (const auto window = console.WindowSize()) {
+    columns = window->columns;
+    if (window->columns < kMinimumColumns || window->rows < kMinimumRows) {
+      std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
+                   window->columns, window->rows, kMinimumColumns, kMinimumRows);
+      return zl::kExitFailure;
+    }
+  }
+  try {
+    return Run(options, console, input, output, columns);
+  } catch (const std::exception& failure) {
+    // The undo list has put the console back by now.
+    Refuse(failure.what());
+    return zl::kExitFailure;
+  }
+}

@@ -1,0 +1,160 @@
+#include "platform/posix/terminal_undo_list.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace zl {
+namespace {
+
+std::atomic<TerminalUndoList*> processUndoList{nullptr};
+
+bool ApplySettings(int fd, const termios& settings, int when) {
+  int result;
+  do {
+    result = ::tcsetattr(fd, when, &settings);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+// Only async-signal-safe calls: the crash path writes through here too.
+bool WriteBytes(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+TerminalUndoList::TerminalUndoList() {
+  TerminalUndoList* none = nullptr;
+  if (!processUndoList.compare_exchange_strong(none, this)) {
+    throw std::logic_error("a second terminal undo list in one process");
+  }
+}
+
+TerminalUndoList::~TerminalUndoList() {
+  Leave(false);
+  processUndoList = nullptr;
+}
+
+TerminalUndoList::Undo& TerminalUndoList::Push(Kind kind) {
+  const std::size_t index = count_;
+  if (index == kMaxUndos) {
+    throw std::logic_error("more set-up steps than the terminal undo list holds");
+  }
+  Undo& undo = undos_[index];
+  undo.kind = kind;
+  return undo;
+}
+
+bool TerminalUndoList::TakeSettings(int fd, const termios& found, const termios& taken) {
+  // In force before the change, so that a crash in between still restores;
+  // giving back what was found is harmless when the change is refused.
+  Undo& undo = Push(Kind::kSettings);
+  undo.fd = fd;
+  undo.found = found;
+  undo.taken = taken;
+  ++count_;
+  // TCSADRAIN: output already written still goes out with the old settings.
+  return ApplySettings(fd, taken, TCSADRAIN);
+}
+
+TerminalUndoList::BytesHandle TerminalUndoList::PushBytes(int fd, std::string_view bytes) {
+  Undo& undo = Push(Kind::kBytes);
+  undo.fd = fd;
+  const BytesHandle handle = count_;
+  UpdateBytes(handle, bytes);
+  ++count_;
+  return handle;
+}
+
+void TerminalUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
+  Undo& undo = undos_[handle];
+  const int spare = 1 - undo.current;
+  const std::size_t length = std::min(bytes.size(), kMaxBytes);
+  std::memcpy(undo.bytes[static_cast<std::size_t>(spare)].data(), bytes.data(), length);
+  undo.lengths[static_cast<std::size_t>(spare)] = length;
+  undo.current = spare;
+}
+
+void TerminalUndoList::PushSignalAction(int signal, const struct sigaction& previous) {
+  Undo& undo = Push(Kind::kSignalAction);
+  undo.signal = signal;
+  undo.previous = previous;
+  ++count_;
+}
+
+bool TerminalUndoList::UndoOnTerminal(const Undo& undo, bool writeBytes, int when) {
+  switch (undo.kind) {
+    case Kind::kSettings:
+      return ApplySettings(undo.fd, undo.found, when);
+    case Kind::kBytes: {
+      if (!writeBytes) {
+        return true;
+      }
+      const auto current = static_cast<std::size_t>(undo.current.load());
+      return WriteBytes(undo.fd, undo.bytes[current].data(), undo.lengths[current]);
+    }
+    case Kind::kSignalAction:
+      return true;
+  }
+  return true;
+}
+
+bool TerminalUndoList::Leave(bool terminalGone) {
+  bool undone = true;
+  while (count_ > 0) {
+    // Out of the handlers' sight before it runs, so that a crash meanwhile
+    // does not run it twice.
+    const std::size_t index = --count_;
+    const Undo& undo = undos_[index];
+    if (undo.kind == Kind::kSignalAction) {
+      ::sigaction(undo.signal, &undo.previous, nullptr);
+    } else if (!UndoOnTerminal(undo, !terminalGone, terminalGone ? TCSANOW : TCSADRAIN)) {
+      undone = false;
+    }
+  }
+  return undone;
+}
+
+void TerminalUndoList::Suspend() {
+  for (std::size_t index = count_; index-- > 0;) {
+    UndoOnTerminal(undos_[index], true, TCSADRAIN);
+  }
+}
+
+void TerminalUndoList::Resume() {
+  const std::size_t count = count_;
+  for (std::size_t index = 0; index < count; ++index) {
+    if (undos_[index].kind == Kind::kSettings) {
+      ApplySettings(undos_[index].fd, undos_[index].taken, TCSADRAIN);
+    }
+  }
+}
+
+void TerminalUndoList::LeaveAfterCrash() {
+  TerminalUndoList* undoList = processUndoList;
+  if (undoList == nullptr) {
+    return;
+  }
+  // Taken all at once: a second crash on the way (std::terminate, then its
+  // abort) finds nothing left to write.
+  for (std::size_t index = undoList->count_.exchange(0); index-- > 0;) {
+    UndoOnTerminal(undoList->undos_[index], true, TCSANOW);
+  }
+}
+
+}  // namespace zl

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zl {
+
+// The one owner of what the program changes on its terminal and in its
+// signal handling for the run. Each set-up step leaves its undo here as it
+// succeeds; Leave runs the undos newest first, so the terminal goes back
+// through the same states it came. The undos are plain data in place, so
+// that a crash handler can still run the terminal's ones (LeaveAfterCrash)
+// where nothing may allocate or lock.
+//
+// One undo list at a time per process: signal handling and the terminal are
+// the process's own.
+class TerminalUndoList {
+ public:
+  // The most bytes a display's undo holds.
+  static constexpr std::size_t kMaxBytes = 64;
+  // Names a bytes undo, for UpdateBytes.
+  using BytesHandle = std::size_t;
+
+  TerminalUndoList();
+  // Leaves, if nobody did.
+  ~TerminalUndoList();
+  TerminalUndoList(const TerminalUndoList&) = delete;
+  TerminalUndoList& operator=(const TerminalUndoList&) = delete;
+
+  // Set-up steps.
+  // Applies `taken` to the terminal at `fd`; the undo gives back `found`.
+  // False when the terminal refuses.
+  bool TakeSettings(int fd, const termios& found, const termios& taken);
+  // What a display writes to `fd` to put the terminal back; kept current with
+  // UpdateBytes as what the display shows changes.
+  BytesHandle PushBytes(int fd, std::string_view bytes);
+  void UpdateBytes(BytesHandle handle, std::string_view bytes);
+  // The action `signal` had before the program changed it.
+  void PushSignalAction(int signal, const struct sigaction& previous);
+
+  // Undoes every step, newest first; a second call finds nothing left.
+  // `terminalGone`: the terminal hung up, so nothing is written and nothing
+  // waits for output to drain. False when an undo failed on the terminal.
+  bool Leave(bool terminalGone);
+
+  // Around a stop: the terminal as it was found (the signal handling stays),
+  // then, once continued, the program's settings again. Resume takes them
+  // whatever the terminal holds now: someone else may have changed them
+  // while the program was stopped. In the background, that stops the
+  // program (SIGTTOU) until it is in the foreground again.
+  void Suspend();
+  void Resume();
+
+  // Runs the terminal's undos of the process's undo list, once; for the crash
+  // and fatal-signal handlers (async-signal-safe).
+  static void LeaveAfterCrash();
+
+ private:
+  enum class Kind : std::uint8_t { kSettings, kBytes, kSignalAction };
+  struct Undo {
+    Kind kind = Kind::kSettings;
+    int fd = -1;
+    termios found{};  // kSettings
+    termios taken{};
+    int signal = 0;  // kSignalAction
+    struct sigaction previous {};
+    // kBytes: two buffers, so that an update never writes the one a handler
+    // may be reading; `current` names the one to read.
+    std::array<std::array<char, kMaxBytes>, 2> bytes{};
+    std::array<std::size_t, 2> lengths{};
+    std::atomic<int> current{0};
+  };
+  // Every signal the program handles, the settings and a display.
+  static constexpr std::size_t kMaxUndos = 96;
+
+  Undo& Push(Kind kind);
+  // `when`: TCSADRAIN to let what was written go out first, or TCSANOW.
+  static bool UndoOnTerminal(const Undo& undo, bool writeBytes, int when);
+
+  std::array<Undo, kMaxUndos> undos_{};
+  // Undos [0, count_) are in force; a handler reads the count once.
+  std::atomic<std::size_t> count_{0};
+};
+
+}  // namespace zl

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "console/console_device.hpp"
+#include "platform/terminal/display.hpp"
+#include "platform/windows/console_keyboard.hpp"
+
+namespace zl {
+
+// The Windows console (or a file or pipe) as the PC: a keyboard and a
+// display. A frame goes out each time the program is about to wait, and the
+// whole screen again after the window changed size.
+class ConsoleHostDevice final : public ConsoleDevice {
+ public:
+  ConsoleHostDevice(ConsoleKeyboard& keyboard, Display& display)
+      : keyboard_(keyboard), display_(display) {}
+
+  // Throws InputClosed at the end of input.
+  Key WaitForKey(const TextScreen& screen) override;
+  void LineStarts(const TextScreen& screen) override { display_.LineStarts(screen); }
+
+ private:
+  ConsoleKeyboard& keyboard_;
+  Display& display_;
+  std::vector<Key> queued_;
+  std::size_t next_ = 0;  // the first key of `queued_` not yet taken
+};
+
+}  // namespace zl

@@ -1,0 +1,91 @@
+#include "platform/windows/console_keyboard.hpp"
+
+#include <windows.h>
+
+#include <array>
+#include <span>
+
+#include "console/console_device.hpp"
+#include "platform/windows/console_control.hpp"
+
+namespace zl {
+namespace {
+
+constexpr std::uint8_t kCtrlC = 3;
+
+ConsoleKeyEvent PlainEvent(const KEY_EVENT_RECORD& record) {
+  return ConsoleKeyEvent{.keyDown = record.bKeyDown != 0,
+                         .repeatCount = record.wRepeatCount,
+                         .virtualKey = record.wVirtualKeyCode,
+                         .character = static_cast<char16_t>(record.uChar.UnicodeChar),
+                         .controlKeys = record.dwControlKeyState};
+}
+
+}  // namespace
+
+ConsoleKeyboard::ConsoleKeyboard(void* input, bool console)
+    : input_(input), console_(console), decoder_(KeyDecoder::Options{.newlineIsEnter = !console}) {}
+
+ConsoleKeyboard::Wake ConsoleKeyboard::Read(std::vector<Key>& queue) {
+  while (queue.empty()) {
+    if (ended_) {
+      throw InputClosed{};
+    }
+    if (console_) {
+      if (ReadEvents(queue) == Wake::kResize) {
+        return Wake::kResize;
+      }
+    } else {
+      ReadBytes(queue);
+    }
+  }
+  return Wake::kKeys;
+}
+
+ConsoleKeyboard::Wake ConsoleKeyboard::ReadEvents(std::vector<Key>& queue) {
+  const std::array<HANDLE, 2> waits{input_, ConsoleControlWakeEvent()};
+  const DWORD woken = WaitForMultipleObjects(waits.size(), waits.data(), FALSE, INFINITE);
+  if (woken == WAIT_FAILED) {
+    throw InputClosed{};
+  }
+  // A Ctrl-C the console sent as an event is typed where it came.
+  queue.insert(queue.end(), TakeCtrlCPresses(), Key::Character(kCtrlC));
+  DWORD pending = 0;
+  if (GetNumberOfConsoleInputEvents(input_, &pending) == 0) {
+    throw InputClosed{};
+  }
+  if (pending == 0) {
+    return Wake::kKeys;
+  }
+  std::array<INPUT_RECORD, 128> records{};
+  DWORD got = 0;
+  if (ReadConsoleInputW(input_, records.data(), records.size(), &got) == 0) {
+    throw InputClosed{};
+  }
+  bool resized = false;
+  for (const INPUT_RECORD& record : std::span(records.data(), got)) {
+    if (record.EventType == KEY_EVENT) {
+      mapper_.Map(PlainEvent(record.Event.KeyEvent), queue);
+    } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      resized = true;
+    }
+  }
+  return resized ? Wake::kResize : Wake::kKeys;
+}
+
+void ConsoleKeyboard::ReadBytes(std::vector<Key>& queue) {
+  std::array<std::uint8_t, 4096> bytes{};
+  DWORD got = 0;
+  if (ReadFile(input_, bytes.data(), bytes.size(), &got, nullptr) == 0 || got == 0) {
+    // The end of a file, a pipe closed (or broken): what was left open is
+    // finished, and the keys before it still count.
+    ended_ = true;
+    decoder_.FinishPending(queue);
+    return;
+  }
+  // A sequence left open is finished by the next bytes or by the end:
+  // there is no Esc delay on Windows.
+  decoder_.Feed(std::span(bytes.data(), got), queue);
+}
+
+}  // namespace zl

@@ -1,0 +1,17 @@
+#include "platform/windows/local_time_clock.hpp"
+
+#include <windows.h>
+
+#include "platform/core/tick_clock.hpp"
+
+namespace zl {
+
+std::uint32_t TicksFromLocalTime() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  const std::int64_t seconds = std::int64_t{local.wHour} * 3'600 +
+                               std::int64_t{local.wMinute} * 60 + std::int64_t{local.wSecond};
+  return TicksForTimeOfDay(seconds, std::int64_t{local.wMilliseconds} * 1'000'000);
+}
+
+}  // namespace zl

@@ -1,0 +1,237 @@
+// WebKitGTK's MiniBrowser in automation mode on a virtual X display (Xvfb),
+// driven by Debian's WebKitWebDriver over W3C WebDriver classic: plain HTTP
+// calls to the driver on the loopback address. Keys and clicks go as
+// WebDriver actions, which WebKit turns into GTK's own input events.
+import { spawn } from "node:child_process";
+import { existsSync } from "node:fs";
+import { createServer } from "node:net";
+import { FacadeContext, FacadePage } from "./facade.mjs";
+import { findOnPath } from "./find.mjs";
+import { webDriverValue } from "./keys.mjs";
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Where Debian's libwebkit2gtk-4.1-0 puts it (no PATH entry).
+function findMiniBrowser() {
+  if (process.env.MINIBROWSER) return process.env.MINIBROWSER;
+  for (const candidate of ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+                           "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+                           "/usr/lib/webkit2gtk-4.1/MiniBrowser"]) {
+    if (existsSync(candidate)) return candidate;
+  }
+  throw new Error("no MiniBrowser: apt-get install libwebkit2gtk-4.1-0 webkit2gtk-driver");
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = createServer().listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    }).on("error", reject);
+  });
+}
+
+// An X server of our own, whatever display the caller has: its number
+// comes back through -displayfd once it listens.
+async function startXvfb() {
+  const xvfb = spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                     { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+  let errors = "";
+  xvfb.stderr.on("data", (data) => { errors += data; });
+  const display = await new Promise((resolve, reject) => {
+    let text = "";
+    xvfb.stdio[3].on("data", (data) => {
+      text += data;
+      if (text.includes("\n")) resolve(`:${text.trim()}`);
+    });
+    xvfb.on("exit", (code) => reject(new Error(`Xvfb ended (${code}): ${errors}`)));
+  });
+  return { display, stop: () => xvfb.kill() };
+}
+
+class WebDriverSession {
+  static async start(display, browserArguments) {
+    const port = await freePort();
+    const driver = spawn(findOnPath("WebKitWebDriver"), [`--port=${port}`, "--host=127.0.0.1"],
+                         { stdio: ["ignore", "ignore", "inherit"], env: { ...process.env, DISPLAY: display } });
+    const session = new WebDriverSession(`http://127.0.0.1:${port}`, driver);
+    for (let tries = 0; ; tries++) {
+      try {
+        await session.request("GET", "/status");
+        break;
+      } catch (error) {
+        if (tries > 200) throw error;
+        await pause(25);
+      }
+    }
+    const created = await session.request("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": {
+        binary: findMiniBrowser(), args: ["--automation", ...browserArguments] } } },
+    });
+    session.path = `/session/${created.sessionId}`;
+    return session;
+  }
+
+  constructor(address, driver) {
+    this.address = address;
+    this.driver = driver;
+  }
+
+  async request(method, path, body) {
+    const response = await fetch(this.address + path, {
+      method, headers: { "content-type": "application/json; charset=utf-8" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const { value } = await response.json();
+    if (value?.error) throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
+    return value;
+  }
+
+  command(method, path, body) { return this.request(method, this.path + path, body); }
+
+  async end() {
+    try {
+      await this.command("DELETE", "");
+    } finally {
+      this.driver.kill();
+    }
+  }
+}
+
+class WebKitDriver {
+  constructor(session, viewport) {
+    this.session = session;
+    this.viewport = viewport;
+    this.shifted = false;
+    this.facade = null;
+  }
+
+  // The page's uncaught errors since the last call come back with each
+  // result. WebDriver classic has no event for them, nor a way to listen
+  // before the page's own scripts run: errors of the first moments of a
+  // load are not seen.
+  async evaluate(expression) {
+    const result = await this.session.command("POST", "/execute/async", {
+      script: `const done = arguments[arguments.length - 1];
+        const errors = () => (window.__pageErrors ?? []).splice(0);
+        Promise.resolve().then(() => ${expression}).then(
+          (value) => done({ value: value === undefined ? null : value, errors: errors() }),
+          (error) => done({ thrown: String(error && error.message || error), errors: errors() }));`,
+      args: [],
+    });
+    for (const message of result.errors) this.facade.emitError(message);
+    if ("thrown" in result) throw new Error(`in the page: ${result.thrown}`);
+    return result.value;
+  }
+
+  async keyActions(actions) {
+    const sent = [];
+    for (const action of actions) {
+      const down = "down" in action;
+      const name = down ? action.down : action.up;
+      if (name === "Shift") this.shifted = down;
+      sent.push({ type: down ? "keyDown" : "keyUp", value: webDriverValue(name, this.shifted) });
+    }
+    await this.session.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions: sent }] });
+  }
+
+  async pointer({ type, x, y, clicks }) {
+    if (type === "touch") {
+      // WebKitGTK's driver takes touch actions but sends them as the mouse.
+      throw new Error("WebKitWebDriver has no touch input: its touch actions arrive as a mouse");
+    }
+    const presses = [];
+    for (let n = 0; n < clicks; n++) {
+      presses.push({ type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 });
+    }
+    await this.session.command("POST", "/actions", { actions: [{
+      type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
+      actions: [{ type: "pointerMove", x, y, origin: "viewport", duration: 0 }, ...presses],
+    }] });
+  }
+
+  async screenshot() {
+    return Buffer.from(await this.session.command("GET", "/screenshot"), "base64");
+  }
+
+  async goto(url) {
+    await this.session.command("POST", "/url", { url });
+    await this.evaluate(`void (window.__pageErrors ??= [],
+      addEventListener("error", (event) => __pageErrors.push(event.message)),
+      addEventListener("unhandledrejection", (event) => __pageErrors.push(String(event.reason))))`);
+  }
+
+  // The window's size less what its own bars take, so that the page's
+  // viewport is the size asked for.
+  async setViewport({ width, height }) {
+    this.viewport = { width, height };
+    let rect = { width, height };
+    for (let tries = 0; tries < 3; tries++) {
+      await this.session.command("POST", "/window/rect", rect);
+      const inner = await this.evaluate("[innerWidth, innerHeight]");
+      if (inner[0] === width && inner[1] === height) return;
+      rect = { width: Math.max(1, rect.width + width - inner[0]), height: Math.max(1, rect.height + height - inner[1]) };
+    }
+    const inner = await this.evaluate("[innerWidth, innerHeight]");
+    throw new Error(`MiniBrowser's viewport is ${inner.join("x")}, not ${width}x${height}`);
+  }
+
+  setFixedTime() {
+    throw new Error("WebKitWebDriver runs no script before the page's own: no fixed clock");
+  }
+  addInitScript() {
+    throw new Error("WebKitWebDriver runs no script before the page's own");
+  }
+  close() { return this.session.end(); }
+}
+
+// Text on the X display's clipboard, put there as another program's copy:
+// WebKit lets no script write it without a click of the user's first.
+function putOnXClipboard(display, text) {
+  return new Promise((resolve, reject) => {
+    const xclip = spawn(findOnPath("xclip"), ["-selection", "clipboard", "-in"],
+                        { stdio: ["pipe", "ignore", "ignore"], env: { ...process.env, DISPLAY: display } });
+    xclip.on("error", reject);
+    // xclip stays, serving the text, until another copy takes the clipboard.
+    xclip.stdin.end(text, () => setTimeout(resolve, 100));
+  });
+}
+
+export async function launchWebKit() {
+  const xvfb = await startXvfb();
+  const sessions = new Set();
+  // Each context is a MiniBrowser of its own, started by a driver of its own,
+  // with the time zone it asks for.
+  const open = async (options = {}) => {
+    const viewport = options.viewport ?? { width: 1280, height: 720 };
+    const browserArguments = options.timezoneId ? [`--time-zone=${options.timezoneId}`] : [];
+    let session = null;
+    const context = new FacadeContext(async (owner) => {
+      if (session) throw new Error("one page a context in WebKit");
+      session = await WebDriverSession.start(xvfb.display, browserArguments);
+      sessions.add(session);
+      const driver = new WebKitDriver(session, viewport);
+      const facade = new FacadePage(driver, owner);
+      driver.facade = facade;
+      await session.command("POST", "/url", { url: "about:blank" });
+      await driver.setViewport(viewport);
+      return facade;
+    }, async () => {
+      if (!session) return;
+      sessions.delete(session);
+      await session.end();
+    });
+    context.putOnClipboard = (text) => putOnXClipboard(xvfb.display, text);
+    return context;
+  };
+  return {
+    engine: "webkit",
+    display: xvfb.display,
+    newContext: open,
+    async newPage(options) { return (await open(options)).newPage(); },
+    async close() {
+      await Promise.allSettled([...sessions].map((session) => session.end()));
+      xvfb.stop();
+    },
+  };
+}

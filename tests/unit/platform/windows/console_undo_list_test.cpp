@@ -1,0 +1,117 @@
+// The console taken for the run and given back, on a console of the test's
+// own.
+
+#include "platform/windows/console_undo_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/windows/console_setup.hpp"
+#include "unit/platform/windows/fake_console.hpp"
+
+namespace zl::test {
+namespace {
+
+using Changes = std::vector<std::string>;
+
+TEST(ConsoleSetup, TakesRawKeysVirtualTerminalOutputAndUtf8) {
+  FakeConsole console;
+  ConsoleUndoList session(console);
+  ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+  // Output: virtual-terminal, no newline auto return, the rest (processed,
+  // wrap at the end of a line) as found. Input: the line, echo, processed
+  // and mouse bits off, window input on, the rest (insert, quick edit,
+  // extended flags) as found.
+  EXPECT_EQ(console.changes, (Changes{"output 0xf", "code page 65001", "input 0x1e8"}));
+}
+
+TEST(ConsoleSetup, LeavesEveryModeAndTheCodePageAsFoundNewestFirst) {
+  FakeConsole console;
+  {
+    ConsoleUndoList session(console);
+    ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+    session.PushBytes("\x1b[?25h\r\n");
+    console.changes.clear();
+    EXPECT_TRUE(session.Leave(false));
+    EXPECT_EQ(console.changes, (Changes{"input 0x1f7", "code page 437", "output 0x3"}));
+    EXPECT_EQ(console.written, "\x1b[?25h\r\n");
+    // Twice is once.
+    EXPECT_TRUE(session.Leave(false));
+  }
+  EXPECT_EQ(console.changes.size(), 3u);
+  EXPECT_EQ(console.inputMode, 0x1F7u);
+  EXPECT_EQ(console.outputMode, 0x3u);
+  EXPECT_EQ(console.codePage, 437u);
+}
+
+TEST(ConsoleSetup, AConsoleWithoutVirtualTerminalOutputIsLeftUntouched) {
+  FakeConsole console;
+  console.refusesVirtualTerminal = true;
+  ConsoleUndoList session(console);
+  EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kNoVirtualTerminal);
+  EXPECT_TRUE(session.Leave(false));
+  EXPECT_EQ(console.changes, Changes{});
+}
+
+TEST(ConsoleSetup, ARefusedCodePageGivesBackTheOutputMode) {
+  FakeConsole console;
+  console.refusesCodePage = true;
+  ConsoleUndoList session(console);
+  EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kRefused);
+  EXPECT_TRUE(session.Leave(false));
+  EXPECT_EQ(console.changes, (Changes{"output 0xf", "output 0x3"}));
+}
+
+TEST(ConsoleSetup, PipedInputAndOutputChangeNothing) {
+  FakeConsole console;
+  console.inputMode.reset();
+  console.outputMode.reset();
+  ConsoleUndoList session(console);
+  EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+  EXPECT_EQ(console.changes, Changes{});
+}
+
+TEST(ConsoleUndoList, TheBytesOfTheLastUpdateGoOutAndNotWhenTheConsoleIsGone) {
+  FakeConsole console;
+  {
+    ConsoleUndoList session(console);
+    const ConsoleUndoList::BytesHandle handle = session.PushBytes("first");
+    session.UpdateBytes(handle, "second");
+    session.Leave(false);
+  }
+  EXPECT_EQ(console.written, "second");
+  console.written.clear();
+  ConsoleUndoList session(console);
+  session.PushBytes("bytes");
+  session.Leave(true);
+  EXPECT_EQ(console.written, "");
+}
+
+int callsUndone = 0;
+
+TEST(ConsoleUndoList, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMore) {
+  FakeConsole console;
+  callsUndone = 0;
+  ConsoleUndoList session(console);
+  session.PushCall([] { ++callsUndone; });
+  ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+  session.PushBytes("back");
+  ConsoleUndoList::LeaveAfterCrash();
+  ConsoleUndoList::LeaveAfterCrash();
+  EXPECT_TRUE(session.Leave(false));
+  EXPECT_EQ(callsUndone, 1);
+  EXPECT_EQ(console.written, "back");
+  EXPECT_EQ(console.inputMode, 0x1F7u);
+  EXPECT_EQ(console.codePage, 437u);
+}
+
+TEST(ConsoleUndoList, OneAtATime) {
+  FakeConsole console;
+  ConsoleUndoList session(console);
+  EXPECT_THROW(ConsoleUndoList second(console), std::logic_error);
+}
+
+}  // namespace
+}  // namespace zl::test

@@ -137,14 +137,17 @@ TEST(WebDevice, SendsAPlainFrameAtEachLineAndAtTheEndAlsoWithKeysQueued) {
   TextScreen screen;
   screen.PrintText("? ");
   device.Type("ab");
+  device.LineStarts(screen);
   device.WaitForKey(screen);
   screen.WriteChars("a");
   device.Press(Key::Character(kEnterCode));
   device.WaitForKey(screen);
   device.WaitForKey(screen);
+  device.LineEnds(screen);
   screen.PrintNewline();
   screen.PrintText("? b");
   device.Press(Key::Character('c'));
+  device.LineStarts(screen);
   device.WaitForKey(screen);  // the second line's wait, with its key already there
   device.Finish(screen);
   const std::string blankRows(22, '\n');

@@ -169,7 +169,12 @@ bool IsTheBrowsers(const BrowserKey& event) {
 }
 }  // namespace
 
-std::optional<Key> KeyForBrowserKey(const BrowserKey& event) {
+std::optional<Key> KeyForBrowserKey(const BrowserKey& given) {
+  BrowserKey event = given;
+  // WebKitGTK names Shift+Tab by GTK's ISO_Left_Tab, which it does not know.
+  if (event.key == "Unidentified" && event.code == "Tab") {
+    event.key = "Tab";
+  }
   if (event.key.empty() || IsSilent(event.key) || event.meta || IsTheBrowsers(event)) {
     return std::nullopt;
   }

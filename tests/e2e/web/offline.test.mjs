@@ -12,6 +12,7 @@ import { can, launchBrowser, repository, screenRows, serveSite, site, waitForLin
 // DevTools protocol (the manifest) these need.
 const describeWhere = (possible) => (possible ? describe : () => {});
 
+describeWhere(can.devTools)("the page as an app", () => {
 let server;
 let browser;
 let copy;
@@ -55,7 +56,7 @@ function stamp(folder) {
                          "-P", join(repository, "web", "stamp-version.cmake")]);
 }
 
-describeWhere(can.devTools)("offline", () => {
+describe("offline", () => {
   it("after one visit, a reload with no network runs the program from the cache", async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -104,7 +105,7 @@ describeWhere(can.devTools)("offline", () => {
   });
 });
 
-describeWhere(can.devTools)("installable", () => {
+describe("installable", () => {
   it("has a manifest Chromium takes for an app: name, icon, standalone, colours", async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -122,4 +123,5 @@ describeWhere(can.devTools)("installable", () => {
     assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== "in-incognito"), []);
     await context.close();
   });
+});
 });

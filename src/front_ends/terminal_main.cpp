@@ -1,6 +1,7 @@
 // Zorbi's Lab: start-up, then the program on the terminal.
 
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "console/text_screen.hpp"
 #include "options/exit_status.hpp"
@@ -70,6 +72,13 @@ std::unique_ptr<zl::Display> MakeDisplay(const Host& host, Output& output) {
       output.terminal);
 }
 
+// Whether a standard descriptor still reaches a terminal: after a hang-up
+// none does, and tcgetattr fails on each.
+bool TerminalStillThere() {
+  termios settings{};
+  return ::tcgetattr(STDIN_FILENO, &settings) == 0 || ::tcgetattr(STDOUT_FILENO, &settings) == 0;
+}
+
 // Runs the program; returns the exit status, or ends the process as the
 // signal that ended it would.
 int Run(const zl::ProgramOptions& options, const Host& host) {
@@ -106,8 +115,8 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
     }
   } catch (const zl::Terminated& terminated) {
     // After a hang-up the terminal is gone: writing to it could only block
-    // or fail.
-    const bool terminalGone = terminated.signal == SIGHUP;
+    // or fail. A SIGHUP sent while it is still there ends as any signal.
+    const bool terminalGone = terminated.signal == SIGHUP && !TerminalStillThere();
     if (!terminalGone) {
       display->Finish(screen);
     }
@@ -178,6 +187,16 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(options, host);
+  } catch (const std::system_error& failure) {
+    // The terminal's undo list has put the terminal back by now.
+    if (failure.code() != std::errc::broken_pipe) {
+      Refuse(failure.what());
+    } else if (!isatty(STDIN_FILENO) && !zl::IgnoredAtStart(SIGPIPE)) {
+      // The reader of the plain output has gone (`| head`): the program
+      // ends as a filter does, quietly, of the signal.
+      zl::RaiseWithDefaultAction(SIGPIPE);
+    }
+    return zl::kExitFailure;
   } catch (const std::exception& failure) {
     // The terminal's undo list has put the terminal back by now.
     Refuse(failure.what());

@@ -81,8 +81,9 @@ Options:
   --            end of the options
 
 Environment:
-  ESCDELAY      milliseconds a lone Esc waits for the rest of a key sequence
-                (default 50)
+  ESCDELAY      milliseconds a lone Esc waits for the rest of a key sequence:
+                0 to 60000 (a number beyond a bound means that bound),
+                default 50
   NO_COLOR      when set and not empty, cells are shown in the terminal's own
                 colours instead of light grey on black
   LINES, COLUMNS
@@ -108,10 +109,13 @@ Plain output:
 Exit status:
   0  after menu choice 3, or at the end of input
   1  after a run-time error, which stays on the screen (standard error gets
-     nothing), or when the program refuses to start or cannot write its
-     output, with one line on standard error saying why
+     nothing), or when the program refuses to start, cannot read its input
+     or cannot write its output, with one line on standard error saying why
   2  for a usage error
-  When a signal ends the program, the status is that signal's usual one.
+  When a signal ends the program, the status is that signal's usual one,
+  after the terminal is put back and left on a fresh line (unless it hung
+  up). Plain output into a pipe whose reader has gone ends it quietly, as
+  SIGPIPE ends a filter (status 1 when the keys come from a terminal).
 )";
 #endif
 

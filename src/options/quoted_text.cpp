@@ -56,7 +56,11 @@ std::string QuotedText(std::string_view text) {
     }
     wchar_t character = 0;
     const std::size_t length = std::mbrtowc(&character, text.data() + i, text.size() - i, &state);
-    if (length == 0 || length > text.size() - i ||
+    // A character of one byte from 0x80 to 0x9F, printable as it may be in
+    // the set (KOI8-R's lines, CP1252's letters), is a C1 control to a
+    // terminal of 8-bit controls: escaped too.
+    const bool eightBitControl = length == 1 && byte >= 0x80 && byte <= 0x9f;
+    if (length == 0 || length > text.size() - i || eightBitControl ||
         std::iswprint(static_cast<wint_t>(character)) == 0) {
       // An unprintable character or a byte that starts none: each of its
       // bytes as an escape, and the decoder starts afresh at the next.

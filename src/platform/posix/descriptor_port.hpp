@@ -8,14 +8,16 @@
 
 namespace zl {
 
-// A descriptor as the place a display's bytes go.
+// A descriptor as the place a display's bytes go: standard output, a
+// terminal (of TERM=dumb) or not.
 class DescriptorOutput final : public OutputPort {
  public:
-  explicit DescriptorOutput(int fd) : fd_(fd) {}
+  explicit DescriptorOutput(int fd);
   void Write(std::string_view bytes) override;
 
  private:
   int fd_;
+  const char* destination_;  // for a failure's message
 };
 
 // A terminal on a descriptor, handed back by the terminal session.

@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace zl {
 
-void WriteAll(int fd, std::string_view bytes) {
+void WriteAll(int fd, std::string_view bytes, std::string_view destination) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
@@ -25,7 +26,7 @@ void WriteAll(int fd, std::string_view bytes) {
       continue;
     }
     throw std::system_error(written < 0 ? errno : EIO, std::generic_category(),
-                            "writing to the terminal");
+                            "writing to " + std::string(destination));
   }
 }
 

@@ -5,7 +5,8 @@
 namespace zl {
 
 // Writes all of `bytes` to `fd`, going on after short writes and signals.
-// Throws std::system_error when the descriptor refuses them.
-void WriteAll(int fd, std::string_view bytes);
+// Throws std::system_error when the descriptor refuses them, saying it was
+// writing to `destination` ("the terminal", "standard output").
+void WriteAll(int fd, std::string_view bytes, std::string_view destination);
 
 }  // namespace zl

@@ -1,13 +1,17 @@
 #include "platform/posix/keyboard.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <optional>
+#include <system_error>
 
 #include "console/console_device.hpp"
 #include "platform/core/environment.hpp"
@@ -16,6 +20,31 @@
 #include "platform/posix/signals.hpp"
 
 namespace zl {
+namespace {
+
+// The terminal at `fd` opened once more, non-blocking, or -1.
+int OpenNonBlocking(int fd) {
+  std::array<char, 256> name{};
+  struct stat shared {};
+  if (::ttyname_r(fd, name.data(), name.size()) != 0 || ::fstat(fd, &shared) != 0) {
+    return -1;
+  }
+  const int own = ::open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  struct stat opened {};
+  if (own >= 0 && (::fstat(own, &opened) != 0 || opened.st_rdev != shared.st_rdev)) {
+    ::close(own);
+    return -1;
+  }
+  return own;
+}
+
+}  // namespace
+
+Keyboard::~Keyboard() {
+  if (ownFd_ >= 0) {
+    ::close(ownFd_);
+  }
+}
 
 bool Keyboard::Start(TerminalUndoList& undoList) {
   KeyDecoder::Options keys;
@@ -26,6 +55,7 @@ bool Keyboard::Start(TerminalUndoList& undoList) {
       return false;
     }
     keys.eraseByte = EraseCharacter(*found);
+    ownFd_ = OpenNonBlocking(options_.fd);
   } else {
     keys.newlineIsEnter = true;
   }
@@ -59,13 +89,29 @@ void Keyboard::FinishPending(std::vector<Key>& keys) {
   decoder_.FinishPending(keys);
 }
 
+ssize_t Keyboard::ReadReady(std::span<std::uint8_t> bytes, short polled) {
+  if (ownFd_ >= 0) {
+    return ::read(ownFd_, bytes.data(), bytes.size());
+  }
+  // Where the terminal cannot be opened again: only what is there now is
+  // read, which leaves a stop a few instructions to land in, not a wait.
+  int available = 0;
+  if (isTerminal_ && (polled & (POLLHUP | POLLERR)) == 0 &&
+      ::ioctl(options_.fd, FIONREAD, &available) == 0 && available == 0) {
+    errno = EAGAIN;
+    return -1;
+  }
+  return ::read(options_.fd, bytes.data(), bytes.size());
+}
+
 Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
   std::array<std::uint8_t, 4096> bytes{};
   while (queue.empty()) {
     if (ended_) {
       throw InputClosed{};
     }
-    std::array<pollfd, 2> ready{pollfd{options_.fd, POLLIN, 0}, pollfd{SignalWakeFd(), POLLIN, 0}};
+    const int fd = ownFd_ >= 0 ? ownFd_ : options_.fd;
+    std::array<pollfd, 2> ready{pollfd{fd, POLLIN, 0}, pollfd{SignalWakeFd(), POLLIN, 0}};
     const int timeout = Pending() ? options_.escapeDelayMs : -1;
     const nfds_t count = ready[1].fd >= 0 ? 2 : 1;
     const int polled = ::poll(ready.data(), count, timeout);
@@ -78,7 +124,7 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
     if (polled == 0) {
       FinishPending(queue);
     } else {
-      const ssize_t got = ::read(options_.fd, bytes.data(), bytes.size());
+      const ssize_t got = ReadReady(bytes, ready[0].revents);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
         continue;
       }
@@ -87,7 +133,11 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
         // SIGHUP that comes with it is here yet, end as it would.
         throw Terminated{SIGHUP};
       }
-      if (got <= 0) {
+      if (got < 0) {
+        throw std::system_error(errno, std::generic_category(),
+                                isTerminal_ ? "reading the terminal" : "reading standard input");
+      }
+      if (got == 0) {
         // What was left open when the input ended is finished as a timeout
         // would; the keys before it still count.
         ended_ = true;
@@ -102,11 +152,8 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
 
 int EscapeDelayFromEnvironment() {
   constexpr int kDefault = 50;
-  const std::optional<int> value = EnvironmentNumber("ESCDELAY");
-  if (!value || *value < 0) {
-    return kDefault;
-  }
-  return std::min(*value, 60'000);
+  // A number beyond either bound means that bound, however far beyond.
+  return EnvironmentNumberWithin("ESCDELAY", 0, 60'000).value_or(kDefault);
 }
 
 }  // namespace zl

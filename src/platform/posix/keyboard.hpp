@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +27,9 @@ class Keyboard {
   enum class Wake { kKeys, kSignal };
 
   explicit Keyboard(Options options) : options_(options) {}
+  ~Keyboard();
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
 
   // Takes a terminal into raw mode for the run, the undo on `undoList`;
   // false when that fails.
@@ -32,18 +37,26 @@ class Keyboard {
   bool Start(TerminalUndoList& undoList);
 
   // Blocks until `queue` holds keys or a signal needs the program's
-  // attention; decoded keys are appended. Throws InputClosed at the end of
-  // input or on a read error, and Terminated (SIGHUP) when the terminal
-  // hangs up.
+  // attention; decoded keys are appended. Only `poll` blocks: a terminal's
+  // bytes that looked readable but went to someone else meanwhile (the
+  // shell, while the program was stopped) send it back to the poll, which
+  // sees the continue's signal. Throws InputClosed at the end of
+  // input, std::system_error when the input cannot be read (a directory,
+  // say), and Terminated (SIGHUP) when the terminal hangs up.
   Wake Read(std::vector<Key>& queue);
 
  private:
   bool Pending() const;
+  // Reads what is there, or fails with EAGAIN rather than wait for more.
+  ssize_t ReadReady(std::span<std::uint8_t> bytes, short polled);
   void Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys);
   void FinishPending(std::vector<Key>& keys);
 
   Options options_;
   bool isTerminal_ = false;
+  // The terminal opened again, non-blocking: a description of its own, so
+  // that the flag reaches no other program that shares the terminal's.
+  int ownFd_ = -1;
   bool ended_ = false;
   KeyDecoder decoder_;
   std::optional<InputTranscoder> transcoder_;  // for a set other than UTF-8
@@ -51,7 +64,8 @@ class Keyboard {
 };
 
 // The Esc delay in milliseconds: ESCDELAY from the environment, as curses
-// reads it, or 50.
+// reads it, a whole number from 0 to 60000 (a number beyond a bound is that
+// bound), or 50 when it is unset or no whole number.
 int EscapeDelayFromEnvironment();
 
 }  // namespace zl

@@ -271,8 +271,11 @@ void FrameRenderer::RenderFrame(const TextScreen& screen, std::string& out) {
 }
 
 void FrameRenderer::RenderLeave(const TextScreen& screen, std::string& out) const {
+  // Undoes every terminal setting a frame may have made; safe at any time,
+  // also after a frame cut off between setting its scroll region and
+  // resetting it. The reset moves the cursor home: the position comes after.
+  out += escape::kResetScrollRegion;
   // Colours first: a line that scrolls in takes the colours set.
-  // Undoes every terminal setting a frame may have made; safe at any time.
   out += escape::kOwnColours;
   out += escape::kShowCursor;
   const int rows = std::min(terminalRows_, TextScreen::kHeight);

@@ -62,6 +62,10 @@ class TerminalEmulator {
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
+  // The rows that scroll, from the top, counted from 1: every row unless a
+  // scroll region is set.
+  int scrollTop() const { return scrollTop_; }
+  int scrollBottom() const { return scrollBottom_; }
   bool lenient() const { return lenient_; }
   // False in the middle of a sequence or a character, as when output ends
   // where it should not.

@@ -1,9 +1,14 @@
-// The real program's answers to --help, --version and a bad command line:
-// status, standard output and standard error.
+// The real program's answers to --help, --version, a bad command line and
+// standard streams it cannot use: status, standard output and standard
+// error.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,7 +22,8 @@ namespace zl::test {
 namespace {
 
 // Sets up the program's standard descriptors as the shell would for these
-// redirections (words apart by blanks; "<&-", ">&-", "2>&-", ">/dev/null").
+// redirections (words apart by blanks; "<&-", ">&-", "2>&-", "<path",
+// ">path").
 void Redirect(std::string_view redirections, support::Subprocess::Options& options) {
   std::istringstream words{std::string(redirections)};
   for (std::string word; words >> word;) {
@@ -27,8 +33,10 @@ void Redirect(std::string_view redirections, support::Subprocess::Options& optio
       options.output = support::Stream::Closed();
     } else if (word == "2>&-") {
       options.errors = support::Stream::Closed();
-    } else if (word == ">/dev/null") {
-      options.output = support::Stream::File("/dev/null");
+    } else if (word.size() > 1 && word[0] == '<') {
+      options.input = support::Stream::File(word.substr(1));
+    } else if (word.size() > 1 && word[0] == '>') {
+      options.output = support::Stream::File(word.substr(1));
     } else {
       ADD_FAILURE() << "no such redirection here: " << word;
     }
@@ -155,6 +163,54 @@ TEST(CommandLineOptionsTest, ClosedStandardDescriptorsEndItAtOnce) {
     }
     EXPECT_EQ(result.errors, c.err);
   }
+}
+
+// Standard streams that fail once the program runs: a message that names
+// the stream, and status 1; a pipe whose reader has gone ends the program as
+// it ends a filter, quietly, of SIGPIPE.
+struct FailingStreamCase {
+  const char* name;
+  const char* redirections;  // the program's input is the recorded keys unless given
+  int status;
+  const char* err;
+};
+
+const FailingStreamCase kFailingStreamCases[] = {
+    {"FullDisk", ">/dev/full", 1,
+     "zorbis-lab: writing to standard output: No space left on device\n"},
+    {"InputADirectory", "</ >/dev/null", 1, "zorbis-lab: reading standard input: Is a directory\n"},
+};
+
+TEST(CommandLineOptionsTest, StandardStreamsThatFailSayWhich) {
+  for (const FailingStreamCase& c : kFailingStreamCases) {
+    SCOPED_TRACE(c.name);
+    const support::Finished result = RunBinary({"--ticks", "0"}, c.redirections);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.errors, c.err);
+  }
+}
+
+TEST(CommandLineOptionsTest, APipeWhoseReaderHasGoneEndsItQuietlyAsAFilter) {
+  // A write end whose every reader has closed: opened through a fifo held
+  // open for reading meanwhile, which the shell then closes.
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("zl-pipe-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  const std::string fifo = (directory / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const support::Finished result =
+      support::Run({.argv = {"/bin/sh", "-c",
+                             "exec 3<>\"$1\" 4>\"$1\" 3<&-; "
+                             "\"$0\" --ticks 0 </dev/null >&4; echo \"status $?\"",
+                             ZORBIS_LAB_BINARY, fifo},
+                    .environment = {{"LC_ALL", "C.UTF-8"}},
+                    .input = support::Stream::File("/dev/null"),
+                    .output = support::Stream::Pipe(),
+                    .errors = support::Stream::Pipe()});
+  std::filesystem::remove_all(directory);
+  EXPECT_FALSE(result.stuck);
+  EXPECT_EQ(result.output, "status " + std::to_string(128 + SIGPIPE) + "\n");
+  EXPECT_EQ(result.errors, "");
 }
 
 }  // namespace

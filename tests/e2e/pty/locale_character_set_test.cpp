@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kLatin1 = "en_US.ISO-8859-1";
 constexpr const char* kKoi8r = "ru_RU.KOI8-R";
+constexpr const char* kCp1252 = "en_US.CP1252";
 
 // Locales of 8-bit sets are seldom installed: the suite compiles its own
 // with localedef, into a directory the program finds through LOCPATH.
@@ -27,7 +28,8 @@ class CharacterSetTest : public testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
     for (const auto& [source, set, name] :
-         {std::tuple{"en_US", "ISO-8859-1", kLatin1}, std::tuple{"ru_RU", "KOI8-R", kKoi8r}}) {
+         {std::tuple{"en_US", "ISO-8859-1", kLatin1}, std::tuple{"ru_RU", "KOI8-R", kKoi8r},
+          std::tuple{"en_US", "CP1252", kCp1252}}) {
       // -c: a locale with warnings is still written, and still fine here.
       const support::Finished localedef =
           support::Run({"localedef", "-c", "-i", source, "-f", set, (directory_ / name).string()});
@@ -107,6 +109,24 @@ TEST_F(CharacterSetTest, NoByteFrom0x80To0x9FReachesAnEightBitTerminal) {
       // ASCII has nothing above 0x7F at all.
       ASSERT_FALSE(locale == "C" && byte >= 0x80) << "byte " << int{byte} << " at " << i;
     }
+  }
+}
+
+// Messages too: a bad argument's bytes from 0x80 to 0x9F come quoted, also
+// where the set prints them (KOI8-R's ⌠, CP1252's ›).
+TEST_F(CharacterSetTest, AUsageErrorQuotesEveryByteFrom0x80To0x9F) {
+  for (const std::string locale : {"C", kLatin1, kKoi8r, kCp1252}) {
+    SCOPED_TRACE(locale);
+    Launch launch = InLocale(locale);
+    launch.arguments = {
+        "--\x9b"
+        "31m\x80\x9f"};
+    support::PtyProgram pty(25, 80);
+    StartProgram(pty, launch);
+    const auto exit = pty.WaitForExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->ExitedWith(2));
+    EXPECT_NE(pty.output().find("'--\\23331m\\200\\237'"), std::string::npos) << pty.output();
   }
 }
 

@@ -234,16 +234,17 @@ TEST(IgnoredSignals, AHangUpStillEndsTheProgramButNotByTheSignal) {
 
 using HangUpTest = ProgramTest;
 
-TEST_F(HangUpTest, EndsWithTheSignalsStatus) {
-  // The terminal counts as gone: nothing is written to it any more, so only
-  // the settings and the status are there to check.
-  Start();
+TEST_F(HangUpTest, SentWhileTheTerminalIsThereLeavesItAsAnyOtherSignal) {
+  // `kill -HUP`: the terminal still answers, so it gets its colours and a
+  // fresh line back, as after SIGTERM.
+  Start(WithShellText());
   ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
   ASSERT_TRUE(terminal().SendSignal(SIGHUP));
   int status = -1;
   ASSERT_TRUE(terminal().WaitForExit(status));
   EXPECT_EQ(status, 128 + SIGHUP);
   EXPECT_EQ(terminal().TerminalSettingsAfter(), terminal().TerminalSettingsBefore());
+  ExpectShellTextInDefaultColours(terminal(), kShellText);
 }
 
 TEST_F(HangUpTest, ClosingTheTerminalEndsWithTheSignalsStatus) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/posix/signals.hpp"
@@ -51,6 +53,45 @@ TEST_F(KeyboardTest, AHangUpEndsAsTheSignalWould) {
     ADD_FAILURE() << "no hang-up seen";
   } catch (const Terminated& terminated) {
     EXPECT_EQ(terminated.signal, SIGHUP);
+  }
+}
+
+struct EscapeDelayCase {
+  const char* value;  // of ESCDELAY, or nullptr for unset
+  int delayMs;
+};
+
+// A whole number is the delay; one beyond a bound, however far, is that
+// bound; anything else the default.
+TEST(EscapeDelay, IsTheNumberWithinItsBoundsOrElseTheDefault) {
+  const char* const saved = std::getenv("ESCDELAY");
+  const std::string before = saved != nullptr ? saved : "";
+  for (const EscapeDelayCase& c : {
+           EscapeDelayCase{nullptr, 50},
+           EscapeDelayCase{"", 50},
+           EscapeDelayCase{"20", 20},
+           EscapeDelayCase{"0", 0},
+           EscapeDelayCase{"60000", 60000},
+           EscapeDelayCase{"60001", 60000},
+           EscapeDelayCase{"99999999999", 60000},
+           EscapeDelayCase{"-1", 0},
+           EscapeDelayCase{"-99999999999", 0},
+           EscapeDelayCase{"abc", 50},
+           EscapeDelayCase{"20ms", 50},
+           EscapeDelayCase{"-", 50},
+       }) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
+    if (c.value != nullptr) {
+      ::setenv("ESCDELAY", c.value, 1);
+    } else {
+      ::unsetenv("ESCDELAY");
+    }
+    EXPECT_EQ(EscapeDelayFromEnvironment(), c.delayMs);
+  }
+  if (saved != nullptr) {
+    ::setenv("ESCDELAY", before.c_str(), 1);
+  } else {
+    ::unsetenv("ESCDELAY");
   }
 }
 

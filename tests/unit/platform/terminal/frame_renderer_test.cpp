@@ -217,6 +217,41 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(endings.param.name);
     });
 
+// A frame cut off where it has set its scroll region, as a crash cuts it:
+// the way back alone still gives the terminal its whole screen to scroll,
+// and the cursor a fresh line below the text, which here is the last row.
+TEST(FrameRenderer, TheWayBackAfterAFrameCutInItsScrollRegionResetsTheRegion) {
+  TextScreen screen;
+  screen.ClearScreen();
+  for (int row = 1; row < 24; ++row) {
+    screen.PrintText("line " + std::to_string(row));
+    screen.PrintNewline();
+  }
+  FrameRenderer renderer;
+  std::string first;
+  renderer.RenderFrame(screen, first);
+  screen.PrintText("line 24");
+  screen.PrintNewline();
+  screen.PrintText("? ");
+  std::string scrolling;
+  renderer.RenderFrame(screen, scrolling);
+  const std::string region = "\x1b[1;24r";
+  const std::size_t cut = scrolling.find(region);
+  ASSERT_NE(cut, std::string::npos) << "the frame does not scroll in a region";
+  std::string leave;
+  renderer.RenderLeave(screen, leave);
+
+  TerminalEmulator terminal = Terminal(25, 80);
+  Apply(terminal, first + scrolling.substr(0, cut + region.size()) + leave);
+  EXPECT_EQ(terminal.scrollTop(), 1);
+  EXPECT_EQ(terminal.scrollBottom(), 25);
+  EXPECT_EQ(terminal.cursorRow(), 25);
+  EXPECT_EQ(terminal.cursorColumn(), 1);
+  EXPECT_EQ(terminal.RowText(25), std::string(80, ' '));
+  EXPECT_TRUE(terminal.cursorVisible());
+  EXPECT_EQ(terminal.lastSgr(), "0");
+}
+
 // Random output through the model, a frame now and then: the terminal must
 // always end up showing exactly the model.
 TEST(FrameRenderer, KeepsATerminalInStepWithRandomOutput) {

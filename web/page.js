@@ -1,85 +1,198 @@
 "use strict";
 // The page around the program: its screen as rows of text, the browser's
-// keys and pasted text in, the status line, and starting again. The program
+// keys and pasted text in, the status line, starting again, the width of
+// the next session, the saved transcript and the offline copy. The program
 // itself (zorbis-lab.js and .wasm) maps the keys and draws the rows.
 (() => {
   const ROWS = 25;
   // Below the 640 pixels of the PC's 80 columns of 8-pixel cells, the
   // 40-column mode, as the terminal takes it below 80 columns.
   const NARROW_BELOW = 640;
+  // The font's advance and line height, in em (see style.css).
+  const ADVANCE = 1233 / 2048, LINE = (1901 + 483) / 2048;
   // The modifier bits zl_key takes.
-  const CTRL = 1, ALT = 2, META = 4, SHIFT = 8;
+  const CTRL = 1, ALT = 2, META = 4, SHIFT = 8, ALT_GRAPH = 16, OPTION_TYPES = 32;
+  // A Mac's or an iPad's keyboard, whose Option key types characters.
+  const optionTypes = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform);
+  const touchScreen = navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
 
   const $ = (id) => document.getElementById(id);
-  const screen = $("screen"), cursor = $("cursor"), keys = $("keys"), spoken = $("spoken");
-  const status = $("status"), restart = $("restart"), message = $("message");
+  const root = document.documentElement, main = document.querySelector("main");
+  const cursor = $("cursor"), keys = $("keys"), spoken = $("spoken"), composing = $("composing");
+  const status = $("status"), restart = $("restart"), message = $("message"), retry = $("retry");
+  const save = $("save"), columnsChoice = $("columns"), keyRow = $("key-row");
+  const footer = document.querySelector("footer");
 
-  const rows = Array.from({ length: ROWS }, () => screen.appendChild(document.createElement("div")));
-  const query = new URLSearchParams(location.search);
-  const ticks = query.has("ticks") ? query.get("ticks") : null;
+  // The address's values as its bar shows them: "+" is a plus, and each
+  // run of %XX that is UTF-8 is its characters (NULs included); what is
+  // not stays as it was written.
+  function addressValues() {
+    const values = new Map();
+    for (const pair of location.search.slice(1).split("&")) {
+      if (!pair) continue;
+      const equals = pair.indexOf("=");
+      const name = equals < 0 ? pair : pair.slice(0, equals);
+      const value = equals < 0 ? "" : pair.slice(equals + 1);
+      if (!values.has(name)) {
+        values.set(name, value.replace(/(%[0-9A-Fa-f]{2})+/g, (run) => {
+          try { return decodeURIComponent(run); } catch { return run; }
+        }));
+      }
+    }
+    return values;
+  }
+  const address = addressValues();
+  const ticks = address.has("ticks") ? address.get("ticks") : null;
+
+  const chosenColumns = address.get("columns");
+  if (chosenColumns === "80" || chosenColumns === "40") columnsChoice.value = chosenColumns;
+  const columnsFor = () =>
+    Number(columnsChoice.value) || (window.innerWidth < NARROW_BELOW ? 40 : 80);
+
+  // The title screen that index.html shows for the mode this session takes;
+  // the other goes.
+  let columns = columnsFor();
+  const wide = $("screen"), narrow = $("screen-narrow");
+  if (columns === 40) {
+    [...wide.children].forEach((row, index) => { row.textContent = narrow.children[index].textContent; });
+    main.style.setProperty("--row", 24);
+  } else {
+    main.style.setProperty("--row", 23);
+  }
+  narrow.remove();
+  wide.classList.remove("wide");
+  const screen = wide;
+  const rows = [...screen.children];
+  root.style.setProperty("--columns", columns);
 
   let lab = null;
   let running = false;
   let lineWaits = 0;
+  let typed = false;   // a key went to this session: leaving would lose it
+  let frames = [];     // the session's plain transcript, a frame a line
 
-  // What the program calls (src/platform/web/browser_page.cpp).
+  function setStatus(state, text, exitStatus) {
+    status.dataset.state = state;
+    if (exitStatus === undefined) delete status.dataset.exitStatus;
+    else status.dataset.exitStatus = exitStatus;
+    status.textContent = text;
+  }
+
+  function refuse(text, canRetry = false) {
+    for (const row of rows) row.textContent = "";
+    cursor.hidden = true;
+    message.textContent = text;
+    message.hidden = false;
+    retry.hidden = !canRetry;
+    setStatus("not-started", "Not started");
+    layout();  // the message takes room from the screen
+  }
+
+  // The cells in whole device pixels: an advance and a row height of whole
+  // pixels, the screen's corner on a pixel, so that block and box glyphs
+  // join without seams. The row is a little lower than the glyphs are tall
+  // (never taller), so rows overlap rather than leave a gap.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const viewportHeight = window.visualViewport ? window.visualViewport.height : window.innerHeight;
+    root.style.setProperty("--viewport-height", `${viewportHeight}px`);
+    const width = document.documentElement.clientWidth;
+    const height = viewportHeight - footer.offsetHeight - (keyRow.hidden ? 0 : keyRow.offsetHeight);
+    const fit = Math.min(width / columns, (height / ROWS) * (ADVANCE / LINE));
+    const cellWidth = Math.max(1, Math.floor(fit * ratio));
+    const fontSize = cellWidth / ADVANCE / ratio;
+    const cellHeight = Math.max(1, Math.floor(fontSize * LINE * ratio));
+    const left = Math.max(0, Math.floor((width * ratio - columns * cellWidth) / 2));
+    const top = Math.max(0, Math.floor((height * ratio - ROWS * cellHeight) / 2));
+    main.style.setProperty("--font-size", `${fontSize}px`);
+    main.style.setProperty("--cell-width", `${cellWidth / ratio}px`);
+    main.style.setProperty("--cell-height", `${cellHeight / ratio}px`);
+    main.style.setProperty("--left", `${left / ratio}px`);
+    main.style.setProperty("--top", `${top / ratio}px`);
+    root.classList.add("sized");
+  }
+
+  // What the program calls (src/platform/web_page/browser_page.cpp).
   const page = {
     showRow(row, text) { rows[row - 1].textContent = text; },
     showCursor(row, column) {
-      cursor.style.setProperty("--row", row);
-      cursor.style.setProperty("--column", column);
+      main.style.setProperty("--row", row);
+      main.style.setProperty("--column", column);
       cursor.hidden = false;
     },
     hideCursor() { cursor.hidden = true; },
     announce(text) { if (text) spoken.textContent = text; },
     lineStarts() { screen.dataset.lineWaits = ++lineWaits; },
-    refuse(text) {
-      message.textContent = text;
-      message.hidden = false;
+    frame(text) {
+      frames.push(text);
+      save.hidden = false;
     },
+    refuse(text) { refuse(text); },
   };
 
   async function start() {
     if (running || !lab) return;
     running = true;
+    typed = false;
+    frames = [];
     restart.hidden = true;
     lineWaits = 0;
-    const columns = window.innerWidth < NARROW_BELOW ? 40 : 80;
-    document.documentElement.style.setProperty("--columns", columns);
-    status.textContent = "running";
-    const code = await lab.ccall("zl_run", "number", ["number", "string"], [columns, ticks],
-                                 { async: true });
+    columns = columnsFor();
+    root.style.setProperty("--columns", columns);
+    layout();
+    setStatus("running", "Running");
+    const code = withString(ticks ?? "", (pointer, length) =>
+      lab.ccall("zl_run", "number", ["number", "number", "number"],
+                [columns, pointer, ticks === null ? -1 : length], { async: true }));
+    const ended = await code;
     running = false;
-    if (code === 2) {
-      status.textContent = "not started";
-      return;
-    }
-    status.textContent = `ended ${code}`;
+    if (ended === 2) return;
+    setStatus("ended", ended === 0 ? "Ended: you chose 3" : "Ended by a run-time error", ended);
     restart.hidden = false;
   }
 
-  const modifiers = (event) => (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0) |
-                               (event.metaKey ? META : 0) | (event.shiftKey ? SHIFT : 0);
+  const modifiers = (event) =>
+    (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0) | (event.metaKey ? META : 0) |
+    (event.shiftKey ? SHIFT : 0) | (event.getModifierState("AltGraph") ? ALT_GRAPH : 0) |
+    (optionTypes ? OPTION_TYPES : 0);
   const selected = () => !document.getSelection().isCollapsed;
+  // A control of the page's own, whose keys are the browser's.
+  const onControl = (event) =>
+    event.target instanceof Element && event.target !== keys &&
+    event.target.closest("button, select, input, a, label") !== null;
 
   // Calls into the program while it sleeps in a wait, so not through ccall,
   // which would take the call for the session's own and lose the session's
-  // promise: the string goes in by hand.
+  // promise: the string goes in by hand, with its length, NULs and all.
   function withString(text, call) {
     const size = lab.lengthBytesUTF8(text) + 1;
     const pointer = lab._malloc(size);
     lab.stringToUTF8(text, pointer, size);
-    try {
-      return call(pointer);
-    } finally {
-      lab._free(pointer);
+    const result = call(pointer, size - 1);
+    if (result instanceof Promise) {
+      // The session keeps reading its ticks until it has parsed them.
+      return result.finally(() => lab._free(pointer));
     }
+    lab._free(pointer);
+    return result;
   }
-  const press = (key, bits) => withString(key, (pointer) => lab._zl_key(pointer, bits)) === 1;
-  const type = (text) => { if (running && text) withString(text, (pointer) => lab._zl_text(pointer)); };
+  const pressKey = (key, code, bits) =>
+    withString(key, (keyPointer) =>
+      withString(code, (codePointer) => lab._zl_key(keyPointer, codePointer, bits))) === 1;
+  const type = (text) => {
+    if (running && text) {
+      withString(text, (pointer) => lab._zl_text(pointer));
+      typed = true;
+    }
+  };
+  const press = (key, code, bits) => {
+    const taken = running && pressKey(key, code, bits);
+    if (taken) typed = true;
+    return taken;
+  };
 
   document.addEventListener("keydown", (event) => {
-    if (event.isComposing || !lab) return;
+    if (event.isComposing || event.keyCode === 229 || !lab || onControl(event)) return;
     if (!running) {
       // After the end, Enter or a character starts again (a held key not).
       if (!event.repeat && (event.key === "Enter" || [...event.key].length === 1) &&
@@ -90,8 +203,8 @@
       return;
     }
     // With text selected, Ctrl-C copies it, as in a terminal window.
-    if (event.ctrlKey && event.key === "c" && selected()) return;
-    if (press(event.key, modifiers(event))) event.preventDefault();
+    if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === "c" && selected()) return;
+    if (press(event.key, event.code, modifiers(event))) event.preventDefault();
   });
 
   document.addEventListener("paste", (event) => {
@@ -100,40 +213,125 @@
     type(event.clipboardData.getData("text/plain"));
   });
 
+  // Copied rows as the plain output has them: without trailing blanks.
+  document.addEventListener("copy", (event) => {
+    if (!selected() || !screen.contains(document.getSelection().anchorNode)) return;
+    event.preventDefault();
+    event.clipboardData.setData("text/plain",
+                                document.getSelection().toString().replace(/ +$/gm, ""));
+  });
+
   // A phone's soft keyboard: its keydowns say little ("Unidentified"), so
   // what it typed is read back from the hidden input it types into.
   keys.addEventListener("input", (event) => {
     if (event.isComposing) return;
-    if (running && event.inputType === "deleteContentBackward") {
-      press("Backspace", 0);
-    } else if (running && event.inputType === "insertLineBreak") {
-      press("Enter", 0);
+    if (event.inputType === "deleteContentBackward") {
+      press("Backspace", "Backspace", 0);
+    } else if (event.inputType === "insertLineBreak") {
+      press("Enter", "Enter", 0);
     } else {
       type(keys.value);
     }
     keys.value = "";
   });
+  // While an IME or a soft keyboard composes, what it has so far shows at
+  // the cursor; the program gets it once, when it commits.
+  keys.addEventListener("compositionupdate", (event) => {
+    composing.textContent = event.data;
+    composing.hidden = !event.data;
+  });
   keys.addEventListener("compositionend", () => {
+    composing.hidden = true;
+    composing.textContent = "";
     type(keys.value);
     keys.value = "";
   });
 
-  // The page keeps the focus on the input; a tap or click gives it back,
-  // unless it selected text.
+  // The page keeps the focus on the input: a tap or click anywhere gives it
+  // back, unless it selected text. After a touch the browser's mousedown
+  // would take it away again (it comes after pointerup), so that one is
+  // cancelled; the click, the last event of a tap, focuses too, as a phone
+  // opens its keyboard only for a focus that a tap made.
   const focusKeys = () => { if (!selected()) keys.focus({ preventScroll: true }); };
+  let lastPointer = "mouse";
+  document.addEventListener("pointerdown", (event) => { lastPointer = event.pointerType; });
+  document.addEventListener("mousedown", (event) => {
+    if (lastPointer !== "mouse" && !onControl(event)) event.preventDefault();
+  });
   document.addEventListener("pointerup", focusKeys);
+  document.addEventListener("click", (event) => { if (!onControl(event)) focusKeys(); });
   window.addEventListener("focus", focusKeys);
+
   restart.addEventListener("click", () => {
     start();
     focusKeys();
   });
-
-  focusKeys();
-  createZorbisLab({ page }).then((module) => {
-    lab = module;
-    start();
-  }, (error) => {
-    status.textContent = "not started";
-    page.refuse(`The program could not be loaded: ${error}`);
+  retry.addEventListener("click", () => location.reload());
+  save.addEventListener("click", () => {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([frames.join("\f\n")], { type: "text/plain;charset=utf-8" }));
+    link.download = "zorbis-lab-session.txt";
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    focusKeys();
   });
+  // The width of the next session, kept in the address for a reload too.
+  columnsChoice.addEventListener("change", () => {
+    const url = new URL(location.href);
+    const kept = url.search.slice(1).split("&").filter((pair) => pair && !pair.startsWith("columns="));
+    if (columnsChoice.value) kept.push(`columns=${columnsChoice.value}`);
+    url.search = kept.join("&");
+    history.replaceState(history.state, "", url);
+  });
+
+  // Keys a phone's keyboard lacks, sent as the hardware keys are; a tap on
+  // them keeps the focus (and the soft keyboard) where it is.
+  if (touchScreen) keyRow.hidden = false;
+  keyRow.addEventListener("pointerdown", (event) => event.preventDefault());
+  keyRow.addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (button) press(button.dataset.key, button.dataset.key, 0);
+    focusKeys();
+  });
+
+  // Leaving the page throws the session away: the browser asks first, once
+  // something was typed.
+  window.addEventListener("beforeunload", (event) => {
+    if (running && typed) {
+      event.preventDefault();
+      event.returnValue = "";
+    }
+  });
+
+  window.addEventListener("resize", layout);
+  window.visualViewport?.addEventListener("resize", layout);
+  layout();
+  focusKeys();
+
+  const notLoaded = "Zorbi's Lab could not be loaded: a file of the page did not arrive. " +
+                    "Check the network connection, then retry.";
+  if (location.protocol === "file:") {
+    refuse("This page needs a web server: browsers do not run its program from a file. " +
+           "In its folder, run  python3 -m http.server 8000  and open http://localhost:8000/");
+    return;
+  }
+  if (chosenColumns !== undefined && chosenColumns !== "80" && chosenColumns !== "40") {
+    refuse(`?columns takes 80 or 40, not '${chosenColumns.replace(/[\u0000-\u001f\u007f-\u009f]/g,
+      (c) => encodeURIComponent(c))}'`);
+    return;
+  }
+  // The offline copy, where the browser keeps one (not on plain http but
+  // for this machine).
+  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+
+  const program = document.createElement("script");
+  program.src = "zorbis-lab.js";
+  program.onerror = () => refuse(notLoaded, true);
+  program.onload = () => {
+    createZorbisLab({ page }).then((module) => {
+      lab = module;
+      start();
+    }, () => refuse(notLoaded, true));
+  };
+  document.body.appendChild(program);
 })();

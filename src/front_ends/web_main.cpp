@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "options/exit_status.hpp"
 #include "options/program_options.hpp"
 #include "platform/core/tick_clock.hpp"
+#include "platform/web/address_quoting.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/web_device.hpp"
 #include "platform/web_page/browser_page.hpp"
@@ -26,6 +28,8 @@ constexpr int kCtrl = 1;
 constexpr int kAlt = 2;
 constexpr int kMeta = 4;
 constexpr int kShift = 8;
+constexpr int kAltGraph = 16;
+constexpr int kOptionTypes = 32;
 
 zl::BrowserPage page;
 // The running session's device; none between sessions.
@@ -35,16 +39,18 @@ std::optional<zl::WebDevice> device;
 
 extern "C" {
 
-// Runs one session in the 80- or 40-column mode, seeded from `ticks` (the
-// URL's ticks parameter, or null for the time of day), to its end; returns
+// Runs one session in the 80- or 40-column mode, seeded from the
+// `ticksLength` bytes at `ticks` (the address's ticks value, decoded, NULs
+// and all; a negative length for none: the time of day), to its end; returns
 // the exit status the terminal build would: 0, 1 after a run-time error, 2
 // when `ticks` is no tick count (the page is then told why).
-EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks) {
+EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks, int ticksLength) {
   std::uint32_t seed = 0;
-  if (ticks == nullptr) {
+  if (ticksLength < 0) {
     seed = zl::TicksSinceMidnight();
   } else {
-    const auto parsed = zl::ParseTickCount("?ticks", ticks);
+    const std::string_view value(ticks, static_cast<std::size_t>(ticksLength));
+    const auto parsed = zl::ParseTickCount("?ticks", value, zl::QuotedAsInTheAddress);
     if (const auto* error = std::get_if<zl::UsageError>(&parsed)) {
       zl::BrowserPage::Refuse(error->message);
       return zl::kExitUsage;
@@ -59,18 +65,22 @@ EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks) {
   return outcome.ending == zl::Outcome::Ending::kRuntimeError ? zl::kExitFailure : zl::kExitSuccess;
 }
 
-// A keydown: KeyboardEvent.key and the modifier bits. Returns 1 when the
-// session took it (the page then keeps the browser from acting on it), 0
-// when it is the browser's, or no session runs.
-EMSCRIPTEN_KEEPALIVE int zl_key(const char* key, int modifiers) {
+// A keydown: KeyboardEvent.key and .code, and the modifier bits. Returns 1
+// when the session took it (the page then keeps the browser from acting on
+// it), 0 when it is the browser's, or no session runs.
+EMSCRIPTEN_KEEPALIVE int zl_key(const char* key, const char* code, int modifiers) {
   if (!device) {
     return 0;
   }
-  const std::optional<zl::Key> pressed = zl::KeyForBrowserKey({.key = key,
-                                                               .ctrl = (modifiers & kCtrl) != 0,
-                                                               .alt = (modifiers & kAlt) != 0,
-                                                               .meta = (modifiers & kMeta) != 0,
-                                                               .shift = (modifiers & kShift) != 0});
+  const std::optional<zl::Key> pressed =
+      zl::KeyForBrowserKey({.key = key,
+                            .code = code,
+                            .ctrl = (modifiers & kCtrl) != 0,
+                            .alt = (modifiers & kAlt) != 0,
+                            .meta = (modifiers & kMeta) != 0,
+                            .shift = (modifiers & kShift) != 0,
+                            .altGraph = (modifiers & kAltGraph) != 0,
+                            .optionTypes = (modifiers & kOptionTypes) != 0});
   if (!pressed) {
     return 0;
   }

@@ -126,13 +126,14 @@ constexpr std::string_view kVersion = "zorbis-lab " ZORBIS_LAB_VERSION "\n";
 }  // namespace
 
 std::variant<std::uint32_t, UsageError> ParseTickCount(std::string_view source,
-                                                       std::string_view text) {
+                                                       std::string_view text,
+                                                       std::string (*quote)(std::string_view)) {
   std::uint32_t ticks = 0;
   const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
   if (text.empty() || error != std::errc{} || rest != text.data() + text.size() ||
       ticks > kLastTickOfDay) {
     return UsageError{std::string(source) + " takes a whole number of ticks from 0 to " +
-                      std::to_string(kLastTickOfDay) + ", not " + QuotedText(text)};
+                      std::to_string(kLastTickOfDay) + ", not " + quote(text)};
   }
   return ticks;
 }

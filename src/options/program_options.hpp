@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "options/quoted_text.hpp"
+
 namespace zl {
 
 struct ProgramOptions {
@@ -27,9 +29,11 @@ std::variant<ProgramOptions, UsageError> ParseProgramOptions(int argc, const cha
 
 // A tick count as --ticks takes it: the whole of `text`, a decimal number
 // from 0 to the day's last tick; an error that says so, for `source` (the
-// option or parameter it came from), when it is not.
-std::variant<std::uint32_t, UsageError> ParseTickCount(std::string_view source,
-                                                       std::string_view text);
+// option or parameter it came from), when it is not, with `text` quoted by
+// `quote` (the terminal's quoting unless the caller shows it elsewhere).
+std::variant<std::uint32_t, UsageError> ParseTickCount(
+    std::string_view source, std::string_view text,
+    std::string (*quote)(std::string_view) = QuotedText);
 
 // The text --help shows: usage, options, environment, plain output and exit
 // statuses, in lines of at most 79 columns, ending with a newline.

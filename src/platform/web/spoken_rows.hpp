@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zl {
@@ -13,5 +14,11 @@ namespace zl {
 // it wrote before, or else as new throughout.
 std::vector<std::string> SpokenRows(const std::vector<std::string>& before,
                                     const std::vector<std::string>& now);
+
+// A row as a screen reader should read it: without the rules drawn of
+// characters (runs of "-", "_" or "=", every "|", box-drawing lines), which
+// it would read out one character at a time. A single hyphen or minus stays.
+// Empty where the row held nothing else.
+std::string WithoutRules(std::string_view row);
 
 }  // namespace zl

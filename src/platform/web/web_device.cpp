@@ -57,16 +57,29 @@ void WebDevice::Show(const TextScreen& screen) {
 void WebDevice::AnnounceNewRows(const TextScreen& screen) {
   std::string spoken;
   for (const std::string& row : SpokenRows(beforeLine_, WindowRows(screen))) {
-    spoken += row;
-    spoken += '\n';
+    std::string words = WithoutRules(row);
+    if (!words.empty()) {
+      spoken += words;
+      spoken += '\n';
+    }
   }
   page_.Announce(spoken);
+}
+
+void WebDevice::SendFrame(const TextScreen& screen) {
+  std::string frame;
+  for (const std::string& row : WindowRows(screen)) {
+    frame += row;
+    frame += '\n';
+  }
+  page_.Frame(frame);
 }
 
 void WebDevice::Finish(const TextScreen& screen) {
   Show(screen);
   page_.HideCursor();
   AnnounceNewRows(screen);
+  SendFrame(screen);
 }
 
 Key WebDevice::WaitForKey(const TextScreen& screen) {
@@ -78,6 +91,7 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
   if (lineStarts_) {
     lineStarts_ = false;
     AnnounceNewRows(screen);
+    SendFrame(screen);
     page_.LineStarts();
   }
   while (keys_.empty()) {

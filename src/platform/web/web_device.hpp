@@ -25,6 +25,10 @@ class Page {
   virtual void Announce(std::string_view rows) = 0;
   // The program waits for a typed line.
   virtual void LineStarts() = 0;
+  // The text window as the plain output's frame: rows 1 to 24, each without
+  // its trailing blanks and ended by "\n"; at each wait for a typed line and
+  // once more at the end, so that the frames make the session's transcript.
+  virtual void Frame(std::string_view text) = 0;
   // Returns once a key may have come; the browser runs on meanwhile.
   virtual void AwaitInput() = 0;
 };
@@ -49,6 +53,7 @@ class WebDevice final : public ConsoleDevice {
  private:
   void Show(const TextScreen& screen);
   void AnnounceNewRows(const TextScreen& screen);
+  void SendFrame(const TextScreen& screen);
 
   Page& page_;
   std::deque<Key> keys_;

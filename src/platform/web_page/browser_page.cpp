@@ -23,6 +23,9 @@ EM_JS(void, zl_announce, (const char* text, std::size_t length), {
 EM_JS(void, zl_line_starts, (), {
   Module.page.lineStarts();
 });
+EM_JS(void, zl_frame, (const char* text, std::size_t length), {
+  Module.page.frame(UTF8ToString(text, length));
+});
 EM_JS(void, zl_refuse, (const char* text, std::size_t length), {
   Module.page.refuse(UTF8ToString(text, length));
 });
@@ -56,6 +59,10 @@ void BrowserPage::Announce(std::string_view rows) {
 
 void BrowserPage::LineStarts() {
   zl_line_starts();
+}
+
+void BrowserPage::Frame(std::string_view text) {
+  zl_frame(text.data(), text.size());
 }
 
 void BrowserPage::AwaitInput() {

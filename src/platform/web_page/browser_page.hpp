@@ -15,6 +15,7 @@ class BrowserPage final : public Page {
   void HideCursor() override;
   void Announce(std::string_view rows) override;
   void LineStarts() override;
+  void Frame(std::string_view text) override;
   void AwaitInput() override;
 
   // Ends a wait in AwaitInput, if one is open: a key or text has come.

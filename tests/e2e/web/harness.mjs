@@ -55,22 +55,36 @@ const types = {
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",
   ".woff2": "font/woff2",
+  ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
 // A static server for the site on a free port of the loopback address, as
 // any plain host would serve it: no special headers. `extra` maps further
-// paths to their HTML (the benchmarks' baselines).
+// paths to their HTML (the benchmarks' baselines). What it returns can be
+// changed while it serves: `root`, the folder served (a new build);
+// `missing`, names of files it answers 404 for; `offline`, when set, every
+// request fails as with no network.
 export async function serveSite(extra = {}) {
   await access(join(site, "index.html")).catch(() => {
     throw new Error(`no site in ${site}: build it with cmake --preset web && cmake --build --preset web`);
   });
+  const served = { root: site, missing: [], offline: false };
   const server = createServer(async (request, response) => {
+    if (served.offline) {
+      request.socket.destroy();
+      return;
+    }
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
     if (path in extra) {
       response.writeHead(200, { "content-type": types[".html"] }).end(extra[path]);
       return;
     }
-    const file = join(site, path.endsWith("/") ? `${path}index.html` : path);
+    const file = join(served.root, path.endsWith("/") ? `${path}index.html` : path);
+    if (served.missing.some((name) => file.endsWith(`/${name}`))) {
+      response.writeHead(404).end();
+      return;
+    }
     try {
       const body = await readFile(file);
       response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
@@ -80,7 +94,13 @@ export async function serveSite(extra = {}) {
     }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return Object.assign(served, {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => {
+      server.closeAllConnections();
+      server.close();
+    },
+  });
 }
 
 export function launchBrowser() {
@@ -109,7 +129,12 @@ export async function waitForLineWaits(page, count) {
   }
 }
 
-export function waitForStatus(page, text) {
-  return page.waitForFunction((t) => document.querySelector("#status").textContent === t, text,
-                              { timeout: 10000 });
+// Waits for the page's state, as #status gives it for machines: "loading",
+// "running", "not-started", or "ended" with the exit status ("ended 0").
+export function waitForStatus(page, state) {
+  return page.waitForFunction((expected) => {
+    const { dataset } = document.querySelector("#status");
+    return [dataset.state, dataset.exitStatus].filter((part) => part !== undefined).join(" ") ===
+           expected;
+  }, state, { timeout: 10000 });
 }

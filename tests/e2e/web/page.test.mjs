@@ -4,8 +4,10 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import {
-  can, launchBrowser, phoneViewport, putOnClipboard, repository, screenRows, serveSite, waitForLineWaits, waitForStatus, windowText,
+  can, engine, launchBrowser, phoneViewport, putOnClipboard, repository, screenRows, serveSite, site,
+  waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 import { titleScreenshot, litFraction } from "./screenshot.mjs";
 
@@ -20,6 +22,11 @@ const menuRows = [
 // A test that needs what only some engines' drivers can do is registered
 // only there (never as a skipped test); the engines that have it cover it.
 const itWhere = (possible) => (possible ? it : () => {});
+// What only Chromium's driver gives the tests so far: its DevTools protocol
+// (raw key events with their modifiers, IME composition, the clipboard's
+// copy and paste commands, performance counters, the manifest) and the rest
+// of playwright's Page (locators, downloads, emulated media, dialogs).
+const describeWhere = (possible) => (possible ? describe : () => {});
 
 let server;
 let browser;
@@ -37,6 +44,8 @@ async function open(query = `?ticks=${goldenTicks}`, options = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
+  // A refusal of the Content-Security-Policy, among others, is an error.
+  page.on("console", (entry) => { if (entry.type() === "error") errors.push(entry.text()); });
   page.errors = errors;
   return { context, page, query };
 }
@@ -129,9 +138,14 @@ describe("the keys", () => {
     { name: "a character without a glyph is code 0", keys: ["x", "€", "y"], shows: "? x y" },
     { name: "Ctrl with a letter is its control code", keys: ["Control+c", "Control+z", "Control+d"],
       shows: "? ♥→♦" },
-    { name: "Tab is code 9", keys: ["Tab", "x"], shows: "? ○x" },
+    { name: "Ctrl-I is code 9, as Tab on the terminal", keys: ["Control+i", "x"], shows: "? ○x" },
+    { name: "Shift+Tab is code 0, as on the terminal", keys: ["x", "Shift+Tab", "y"], shows: "? x y" },
     { name: "other keys are code 0", keys: ["x", "F1", "ArrowUp", "Delete", "Home", "Alt+a", "y"],
       shows: "? x     y" },
+    { name: "Ctrl+Alt with a letter is code 0", keys: ["x", "Control+Alt+a", "Control+Alt+z", "y"],
+      shows: "? x  y" },
+    { name: "Ctrl-^ and Ctrl-/ are codes 30 and 31", keys: ["Control+Shift+Digit6", "Control+Slash"],
+      shows: "? ▲▼" },
   ];
   for (const test of cases) {
     it(test.name, async () => {
@@ -215,8 +229,9 @@ describe("the screen", () => {
         colour: screen.color, background: getComputedStyle(root).backgroundColor,
         font: screen.fontFamily, fontLoaded: document.fonts.check(`16px "CP437 Mono"`, "░▒▓☺"),
         scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
-        cursor: [cursor.hidden, cursor.style.getPropertyValue("--row"),
-                 cursor.style.getPropertyValue("--column"), getComputedStyle(cursor).animationName],
+        cursor: [cursor.hidden, getComputedStyle(cursor).getPropertyValue("--row").trim(),
+                 getComputedStyle(cursor).getPropertyValue("--column").trim(),
+                 getComputedStyle(cursor).animationName],
       };
     });
     assert.equal(look.colour, "rgb(170, 170, 170)");
@@ -296,6 +311,7 @@ describe("the end", () => {
     const { context, page } = await start();
     await typeLines(page, [...toMenu, "3"]);
     await waitForStatus(page, "ended 0");
+    assert.equal(await page.$eval("#status", (status) => status.textContent), "Ended: you chose 3");
     assert.deepEqual((await screenRows(page)).slice(0, 3).map((text) => text.trimEnd()),
                      [...menuRows, "? 3"]);
     assert.equal(await page.$eval("#cursor", (cursor) => cursor.hidden), true);
@@ -313,6 +329,7 @@ describe("the end", () => {
     const { context, page } = await start();
     await typeLines(page, [...toMenu, "1E39"]);
     await waitForStatus(page, "ended 1");
+    assert.equal(await page.$eval("#status", (status) => status.textContent), "Ended by a run-time error");
     await rowBecomes(page, 3, "? 1E39");
     await rowBecomes(page, 5, "Error 6 at pgm-ctr: 1284");
     await page.click("#restart");
@@ -326,13 +343,410 @@ describe("the end", () => {
 
   it("a bad ?ticks is said plainly and starts nothing", async () => {
     for (const [value, shown] of [["abc", "'abc'"], ["1573040", "'1573040'"], ["", "''"],
-                                  ["-1", "'-1'"]]) {
+                                  ["-1", "'-1'"], ["+5", "'+5'"], ["%D9%A1%D9%A2", "'١٢'"],
+                                  ["5%00abc", "'5%00abc'"], ["5%FF", "'5%FF'"]]) {
       const { context, page } = await start(`?ticks=${value}`);
-      await waitForStatus(page, "not started");
+      await waitForStatus(page, "not-started");
       assert.equal(await page.$eval("#message", (message) => message.textContent),
                    `?ticks takes a whole number of ticks from 0 to 1573039, not ${shown}`);
       assert.equal(await page.isVisible("#message"), true);
       assert.deepEqual(await screenRows(page), Array(25).fill(""));
+      await context.close();
+    }
+  });
+
+  it("a very long bad ?ticks wraps, and the status stays in the window", async () => {
+    const { context, page } = await start(`?ticks=${"9".repeat(3000)}`);
+    await waitForStatus(page, "not-started");
+    const fits = await page.evaluate(() => {
+      const message = document.querySelector("#message");
+      const status = document.querySelector("#status").getBoundingClientRect();
+      return message.scrollWidth <= message.clientWidth && status.bottom <= innerHeight &&
+             status.right <= innerWidth && message.textContent.includes("9".repeat(3000));
+    });
+    assert.equal(fits, true);
+    await context.close();
+  });
+});
+
+// A key as the browser reports it, with the modifiers its platform sends:
+// CDP's bits are Alt 1, Ctrl 2, Meta 4, Shift 8.
+async function rawKey(page, { key, code, modifiers = 0, text = [...key].length === 1 ? key : "" }) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchKeyEvent", { type: text ? "keyDown" : "rawKeyDown", key, code, text,
+                                             unmodifiedText: text, modifiers });
+  await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key, code, modifiers });
+  await cdp.detach();
+}
+
+describeWhere(can.devTools)("the keys of the browser and of the program", () => {
+  it("the browser keeps its navigation, zoom, find, print, menu and Tab keys", async () => {
+    const { context, page } = await start();
+    await waitForLineWaits(page, 1);
+    await page.evaluate(() => {
+      window.cancelled = [];
+      addEventListener("keydown", (event) => { if (event.defaultPrevented) cancelled.push(event.key); });
+    });
+    const browsers = ["F5", "Control+r", "Control+l", "Alt+d", "F6", "Alt+ArrowLeft", "Alt+ArrowRight",
+                      "F11", "Control+Equal", "Control+Minus", "Control+0", "Control+f", "Control+p",
+                      "ContextMenu", "Tab", "F12", "Control+1"];
+    for (const key of browsers) {
+      await page.keyboard.press(key);
+      await page.focus("#keys");  // where Tab took the focus from
+    }
+    assert.deepEqual(await page.evaluate(() => cancelled), []);
+    // None of them reached the line; the program's own keys still do.
+    await page.keyboard.press("x");
+    await rowBecomes(page, 23, "? x");
+    for (const key of ["a", "5", ",", "Backspace", "ArrowLeft", "Escape", "Control+c", "F1", "Enter"]) {
+      await page.keyboard.press(key);
+    }
+    assert.deepEqual(await page.evaluate(() => cancelled),
+                     ["x", "a", "5", ",", "Backspace", "ArrowLeft", "Escape", "c", "F1", "Enter"]);
+    await context.close();
+  });
+
+  it("Ctrl-V pastes, as in a terminal window", async () => {
+    const { context, page } = await start();
+    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+    await waitForLineWaits(page, 1);
+    await page.evaluate(() => navigator.clipboard.writeText("pasted\n"));
+    const cdp = await context.newCDPSession(page);
+    const v = { key: "v", code: "KeyV", windowsVirtualKeyCode: 86, modifiers: 2 };
+    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", commands: ["paste"], ...v });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...v });
+    await page.keyboard.press("!");
+    await rowBecomes(page, 23, "? pasted !");
+    await context.close();
+  });
+
+  // Typed at the title's prompt, then "y".
+  const cases = [
+    { name: "a Mac's Option characters (German layout) are those characters",
+      keys: [{ key: "@", code: "KeyL", modifiers: 1 }, { key: "[", code: "Digit5", modifiers: 1 },
+             { key: "|", code: "Digit7", modifiers: 1 }, { key: "~", code: "KeyN", modifiers: 1 }],
+      shows: "? @[|~y" },
+    { name: "AltGr as Windows reports it, Ctrl and Alt, makes its character",
+      keys: [{ key: "@", code: "KeyQ", modifiers: 1 | 2 }, { key: "{", code: "Digit7", modifiers: 1 | 2 }],
+      shows: "? @{y" },
+    { name: "Alt with a letter, Ctrl and Alt with a letter, are code 0",
+      keys: [{ key: "x", code: "KeyX" }, { key: "a", code: "KeyA", modifiers: 1 },
+             { key: "a", code: "KeyA", modifiers: 1 | 2 }],
+      shows: "? x  y" },
+  ];
+  for (const test of cases) {
+    it(test.name, async () => {
+      const { context, page } = await start();
+      await waitForLineWaits(page, 1);
+      for (const key of test.keys) await rawKey(page, key);
+      await page.keyboard.press("y");
+      await rowBecomes(page, 23, test.shows);
+      await context.close();
+    });
+  }
+
+  it("on a Mac, Option with any key is the character it makes", async () => {
+    const { context, page } = await open();
+    await page.addInitScript(() =>
+      Object.defineProperty(Navigator.prototype, "platform", { get: () => "MacIntel" }));
+    await page.goto(server.url + `?ticks=${goldenTicks}`);
+    await waitForLineWaits(page, 1);
+    await rawKey(page, { key: "¿", code: "Minus", modifiers: 1 });
+    await page.keyboard.press("y");
+    await rowBecomes(page, 23, "? ¿y");
+    await context.close();
+  });
+});
+
+const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+
+describeWhere(can.devTools)("phones", () => {
+  it("a tap anywhere keeps the keyboard's focus, and the keys arrive", async () => {
+    const { context, page } = await start(undefined, phone);
+    await waitForLineWaits(page, 1);
+    for (const target of ["#screen", "#status", "body"]) {
+      const box = await page.locator(target).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + Math.min(box.height / 2, 5));
+      assert.equal(await page.evaluate(() => document.activeElement.id), "keys", `after a tap on ${target}`);
+    }
+    await page.keyboard.insertText("hi");
+    await rowBecomes(page, 24, "? hi");
+    await context.close();
+  });
+
+  it("a row of Esc and Left below the screen, not over it, sends those keys", async () => {
+    const { context, page } = await start(undefined, phone);
+    await waitForLineWaits(page, 1);
+    const [screen, keyRow] = await Promise.all(["#screen", "#key-row"].map((s) => page.locator(s).boundingBox()));
+    assert.ok(keyRow.y >= screen.y + screen.height, "the key row is below the screen");
+    assert.ok(keyRow.y + keyRow.height <= 844, "the key row is in the window");
+    await page.keyboard.insertText("abc");
+    await page.touchscreen.tap(...await centre(page, "#key-row [data-key=ArrowLeft]"));
+    await rowBecomes(page, 24, "? ab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
+    await page.touchscreen.tap(...await centre(page, "#key-row [data-key=Escape]"));
+    await page.keyboard.insertText("d");
+    await rowBecomes(page, 24, "? d");
+    await context.close();
+  });
+
+  it("a desktop has no key row", async () => {
+    const { context, page } = await start();
+    await waitForLineWaits(page, 1);
+    assert.equal(await page.isVisible("#key-row"), false);
+    await context.close();
+  });
+
+  it("the soft keyboard's space comes off the screen, the prompt row stays in view", async () => {
+    const { context, page } = await start(undefined, phone);
+    await waitForLineWaits(page, 1);
+    assert.match(await page.$eval("meta[name=viewport]", (meta) => meta.content),
+                 /interactive-widget=resizes-content/);
+    await page.setViewportSize({ width: 390, height: 420 });  // a keyboard over half the window
+    await page.waitForFunction(() => {
+      const bottom = (selector) => document.querySelector(selector).getBoundingClientRect().bottom;
+      return bottom("#cursor") <= visualViewport.height && bottom("#key-row") <= visualViewport.height;
+    }, null, { timeout: 5000 });
+    await context.close();
+  });
+
+  it("what an IME composes shows at the cursor, and arrives once when it commits", async () => {
+    const { context, page } = await start();
+    await waitForLineWaits(page, 1);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Input.imeSetComposition", { text: "éa", selectionStart: 2, selectionEnd: 2 });
+    const shown = await page.evaluate(() => {
+      const composing = document.querySelector("#composing");
+      const cursor = document.querySelector("#cursor").getBoundingClientRect();
+      const box = composing.getBoundingClientRect();
+      return { text: composing.textContent, visible: !composing.hidden && box.width > 0,
+               atCursor: Math.abs(box.left - cursor.left) < 1 && box.top < cursor.bottom && box.bottom >= cursor.top };
+    });
+    assert.deepEqual(shown, { text: "éa", visible: true, atCursor: true });
+    assert.equal(await row(page, 23), "?");
+    await cdp.send("Input.insertText", { text: "éa" });
+    await page.keyboard.press("z");
+    await rowBecomes(page, 23, "? éaz");
+    assert.equal(await page.isVisible("#composing"), false);
+    await context.close();
+  });
+});
+
+async function centre(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  return [box.x + box.width / 2, box.y + box.height / 2];
+}
+
+describeWhere(can.devTools)("the width of a session", () => {
+  for (const [query, viewport, width] of [["&columns=40", { width: 1024, height: 640 }, 40],
+                                          ["&columns=80", { width: 390, height: 844 }, 80]]) {
+    it(`${query.slice(1)} gives ${width} columns in a ${viewport.width}-pixel window`, async () => {
+      const { context, page } = await start(`?ticks=${goldenTicks}${query}`, { viewport });
+      await waitForLineWaits(page, 1);
+      assert.deepEqual((await screenRows(page)).map((text) => [...text].length), Array(25).fill(width));
+      await context.close();
+    });
+  }
+
+  it("the control sets the next session's width, and the address keeps it", async () => {
+    const { context, page } = await start();
+    await waitForLineWaits(page, 1);
+    await page.selectOption("#columns", "40");
+    assert.match(page.url(), /[?&]columns=40(&|$)/);
+    await page.click("#screen");
+    await typeLines(page, [...toMenu, "3"]);
+    await waitForStatus(page, "ended 0");
+    await page.click("#restart");
+    await waitForLineWaits(page, 1);
+    assert.deepEqual((await screenRows(page)).map((text) => [...text].length), Array(25).fill(40));
+    await context.close();
+  });
+
+  it("another width is refused", async () => {
+    const { context, page } = await start(`?columns=60`);
+    await waitForStatus(page, "not-started");
+    assert.equal(await page.textContent("#message"), "?columns takes 80 or 40, not '60'");
+    await context.close();
+  });
+});
+
+describeWhere(can.devTools)("the page's look and messages", () => {
+  it("index.html shows the program's first frame before the program has loaded", async () => {
+    for (const viewport of [{ width: 1024, height: 640 }, { width: 390, height: 844 }]) {
+      const { context, page } = await start(undefined, { viewport });
+      await waitForLineWaits(page, 1);
+      const prerendered = await page.evaluate(async () => {
+        const html = new DOMParser().parseFromString(await (await fetch("index.html")).text(), "text/html");
+        const rows = (id) => [...html.getElementById(id).children].map((row) => row.textContent);
+        return { 80: rows("screen"), 40: rows("screen-narrow") };
+      });
+      const rows = await screenRows(page);
+      assert.deepEqual(prerendered[[...rows[0]].length], rows);
+      // The cursor too: where the page put it before, the program puts it.
+      const cursor = await page.$eval("#cursor", (element) => getComputedStyle(element).top);
+      await page.evaluate(() => document.querySelector("main").style.removeProperty("--row"));
+      assert.equal(await page.$eval("#cursor", (element) => getComputedStyle(element).top), cursor);
+      await context.close();
+    }
+  });
+
+  it("a Content-Security-Policy that allows only the site's own files", async () => {
+    const { context, page } = await start();
+    await waitForLineWaits(page, 1);
+    const policy = await page.$eval("meta[http-equiv=Content-Security-Policy]", (meta) => meta.content);
+    assert.match(policy, /default-src 'self'/);
+    assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'(;|$)/);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  it("idle at a prompt, the page recalculates no style while the cursor blinks", async () => {
+    const { context, page } = await start();
+    await waitForLineWaits(page, 1);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Performance.enable");
+    const count = async () => (await cdp.send("Performance.getMetrics")).metrics
+      .find((metric) => metric.name === "RecalcStyleCount").value;
+    await page.waitForTimeout(300);
+    const before = await count();
+    await page.waitForTimeout(2000);  // about four blinks
+    // A blink is two changes of the cursor; a style recalculation a frame would be 120.
+    const recalculations = await count() - before;
+    assert.ok(recalculations <= 8, `${recalculations} style recalculations in 2 s`);
+    await context.close();
+  });
+
+  it("in forced colours the cursor has the text's colour", async () => {
+    const { context, page } = await start();
+    await page.emulateMedia({ forcedColors: "active" });
+    await waitForLineWaits(page, 1);
+    const colours = await page.evaluate(() => ({
+      cursor: getComputedStyle(document.querySelector("#cursor")).backgroundColor,
+      text: getComputedStyle(document.querySelector("#screen")).color,
+      canvas: getComputedStyle(document.body).backgroundColor,
+    }));
+    assert.equal(colours.cursor, colours.text);
+    assert.notEqual(colours.cursor, colours.canvas);
+    await context.close();
+  });
+
+  it("a run of █ over two rows has no seam between its cells at a device-pixel ratio of 1", async () => {
+    const { context, page } = await start(undefined, { viewport: { width: 1280, height: 800 } });
+    await waitForLineWaits(page, 1);
+    for (let i = 0; i < 100; i++) await press(page, "█");
+    await rowBecomes(page, 24, "█".repeat(22));
+    const cell = await page.evaluate(() => {
+      const rows = document.querySelectorAll("#screen > div");
+      const box = rows[22].getBoundingClientRect();
+      return { left: box.left, top: box.top, width: box.width / 80, height: box.height };
+    });
+    // Columns 5 to 18 of rows 23 and 24: every seam inside, none of the edges.
+    const clip = { x: Math.ceil(cell.left + 4 * cell.width) + 1, y: Math.ceil(cell.top) + 1,
+                   width: Math.floor(13 * cell.width), height: Math.floor(2 * cell.height) - 2 };
+    const png = await page.screenshot({ clip });
+    const darkest = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      canvas.getContext("2d").drawImage(image, 0, 0);
+      const { data } = canvas.getContext("2d").getImageData(0, 0, image.width, image.height);
+      let least = 255;
+      for (let i = 0; i < data.length; i += 4) least = Math.min(least, data[i]);
+      return least;
+    }, png.toString("base64"));
+    // Light grey is 170; a seam between cells darkens it to about 140.
+    assert.ok(darkest >= 165, `the darkest pixel of the run is ${darkest}`);
+    await context.close();
+  });
+
+  it("a missing zorbis-lab.js or .wasm says so for people, with a retry that works", async () => {
+    for (const file of ["zorbis-lab.js", "zorbis-lab.wasm"]) {
+      server.missing = [file];
+      const { context, page } = await start();
+      try {
+        await waitForStatus(page, "not-started");
+        const text = await page.textContent("#message");
+        assert.match(text, /could not be loaded.*retry/i, file);
+        assert.doesNotMatch(text, /ASSERTIONS|undefined|Aborted/);
+        server.missing = [];
+        await page.click("#retry");
+        await waitForLineWaits(page, 1);
+      } finally {
+        server.missing = [];
+        await context.close();
+      }
+    }
+  });
+
+  it("opened from the disk, it says it needs a web server and how to start one", async () => {
+    const { context, page } = await open();
+    await page.goto(pathToFileURL(join(site, "index.html")).href);
+    await waitForStatus(page, "not-started");
+    assert.match(await page.textContent("#message"), /needs a web server.*python3 -m http\.server/);
+    assert.equal(await page.isVisible("#retry"), false);
+    await context.close();
+  });
+
+  it("the live region reads no rules of -, _ and |", async () => {
+    const { context, page } = await start();
+    await waitForLineWaits(page, 1);
+    const spoken = await page.$eval("#spoken", (element) => element.textContent);
+    assert.match(spoken, /Zorbi's Lab!/);
+    assert.doesNotMatch(spoken, /--|__|\|/);
+    await context.close();
+  });
+
+  it("copied rows have no trailing blanks", async () => {
+    const { context, page } = await start();
+    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+    await waitForLineWaits(page, 1);
+    const box = await page.locator("#screen").boundingBox();
+    const rowHeight = box.height / 25;
+    await page.mouse.move(box.x + 1, box.y + rowHeight / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width - 1, box.y + 2.5 * rowHeight, { steps: 5 });
+    await page.mouse.up();
+    const cdp = await context.newCDPSession(page);
+    const c = { key: "c", code: "KeyC", windowsVirtualKeyCode: 67, modifiers: 2 };
+    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", commands: ["copy"], ...c });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...c });
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.match(copied, /^ {29}_{16}\n {29}\| Zorbi's Lab! \|\n {29}-{16}$/);
+    await context.close();
+  });
+
+  it("the Start again button is in the screen's colours", async () => {
+    const { context, page } = await start();
+    await typeLines(page, [...toMenu, "3"]);
+    await waitForStatus(page, "ended 0");
+    const look = await page.$eval("#restart", (button) =>
+      [getComputedStyle(button).color, getComputedStyle(button).backgroundColor]);
+    assert.deepEqual(look, ["rgb(170, 170, 170)", "rgb(0, 0, 0)"]);
+    await context.close();
+  });
+});
+
+describeWhere(can.devTools)("keeping the session", () => {
+  it("saved as text, the session is its plain transcript", async () => {
+    const { context, page } = await start();
+    await replayGolden(page);
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
+    const saved = await readFile(await download.path(), "utf8");
+    assert.equal(saved, await readFile(join(golden, "whole_session.txt"), "utf8"));
+    await context.close();
+  });
+
+  it("leaving asks first once something was typed, not before", async () => {
+    for (const typed of [false, true]) {
+      const { context, page } = await start();
+      await waitForLineWaits(page, 1);
+      if (typed) await page.keyboard.press("x");
+      else await page.click("#screen");  // a gesture, which the browser wants before it asks
+      const dialogs = [];
+      page.on("dialog", (dialog) => { dialogs.push(dialog.type()); dialog.accept(); });
+      await page.close({ runBeforeUnload: true });
+      await page.waitForEvent("close");
+      assert.deepEqual(dialogs, typed ? ["beforeunload"] : []);
       await context.close();
     }
   });

@@ -25,6 +25,7 @@ class RecordingPage final : public Page {
   void HideCursor() override { cursor = {0, 0}; }
   void Announce(std::string_view text) override { announced.emplace_back(text); }
   void LineStarts() override { ++lineStarts; }
+  void Frame(std::string_view text) override { frames.emplace_back(text); }
   void AwaitInput() override {
     ++waits;
     ASSERT_TRUE(onWait) << "the device waited with nothing to type";
@@ -35,6 +36,7 @@ class RecordingPage final : public Page {
   std::vector<int> shownRows;
   std::pair<int, int> cursor{0, 0};
   std::vector<std::string> announced;
+  std::vector<std::string> frames;
   int lineStarts = 0;
   int waits = 0;
   std::function<void()> onWait;
@@ -127,6 +129,31 @@ TEST(WebDevice, AnnouncesWhatIsNewAtEachLineAndAtTheEnd) {
   EXPECT_EQ(page.announced, (std::vector<std::string>{"Title\n?\n", "Error 6\n"}));
   EXPECT_EQ(page.cursor, std::make_pair(0, 0));
   EXPECT_EQ(page.rows[2], "Error 6" + Blanks(73));
+}
+
+TEST(WebDevice, SendsAPlainFrameAtEachLineAndAtTheEndAlsoWithKeysQueued) {
+  RecordingPage page;
+  WebDevice device(page);
+  TextScreen screen;
+  screen.PrintText("? ");
+  device.Type("ab");
+  device.LineStarts(screen);
+  device.WaitForKey(screen);
+  screen.WriteChars("a");
+  device.Press(Key::Character(kEnterCode));
+  device.WaitForKey(screen);
+  device.WaitForKey(screen);
+  device.LineEnds(screen);
+  screen.PrintNewline();
+  screen.PrintText("? b");
+  device.Press(Key::Character('c'));
+  device.LineStarts(screen);
+  device.WaitForKey(screen);  // the second line's wait, with its key already there
+  device.Finish(screen);
+  const std::string blankRows(22, '\n');
+  EXPECT_EQ(page.frames,
+            (std::vector<std::string>{"?\n" + blankRows + "\n", "? a\n? b\n" + blankRows,
+                                      "? a\n? b\n" + blankRows}));
 }
 
 TEST(WebDevice, APendingWrapShowsTheCursorBelowTheWindow) {

@@ -1,0 +1,14 @@
+# Writes SITE/sw.js from TEMPLATE with the site's version: a hash of every
+# other file of the site, so that any change to one makes a new version.
+#   cmake -DSITE=build-web/site -DTEMPLATE=web/sw.js -P web/stamp-version.cmake
+file(GLOB files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(hashes "")
+foreach(file IN LISTS files)
+  file(SHA256 ${SITE}/${file} hash)
+  string(APPEND hashes "${file} ${hash}\n")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 SITE_VERSION)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -49,6 +49,13 @@ export async function putOnClipboard(page, text) {
   await page.evaluate((copied) => navigator.clipboard.writeText(copied), text);
 }
 
+// The text on the clipboard, as a paste in another program would find it.
+export async function readClipboard(page) {
+  const context = page.context();
+  if (context.readClipboard) return context.readClipboard();
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
 const types = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",

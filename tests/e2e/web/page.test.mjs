@@ -406,13 +406,16 @@ describe("the keys of the browser and of the program", () => {
     await watch();
     const browsers = ["F5", "Control+r", "Control+l", "Alt+d", "F6", "Alt+ArrowLeft", "Alt+ArrowRight",
                       "F11", "Control+Equal", "Control+Minus", "Control+0", "Control+f", "Control+p",
-                      "ContextMenu", "Tab", "F12", "Control+1"];
-    for (const key of browsers) {
+                      "Tab", "F12", "Control+1",
+                      // WebDriver's key table has no context-menu key.
+                      ...(can.devTools ? ["ContextMenu"] : [])];
+    for (const [index, key] of browsers.entries()) {
       await page.keyboard.press(key);
       // A menu or the address bar may have taken the keys: Esc closes what
-      // opened, a click on the page gives it back the focus.
+      // opened, a click on the page gives it back the focus (on two places
+      // by turns, lest clicks in a row make a double click that selects).
       await page.keyboard.press("Escape");
-      await page.click("#status");
+      await page.click(index % 2 ? "#status" : "#screen");
       if (await page.evaluate(() => !window.watching)) {  // reloaded
         await waitForLineWaits(page, 1);
         await watch();

@@ -30,6 +30,12 @@ export const can = {
   // A script before the page's own (a fixed clock, the benchmarks' probes):
   // WebDriver classic has none.
   runBeforePage: engine !== "webkit",
+  // Forced colours: Chromium emulates them, Firefox has them as a
+  // preference; WebKitGTK has none.
+  forcedColors: engine !== "webkit",
+  // A file the page saves, and the prompt before a window closes: BiDi and
+  // CDP tell them; WebKitWebDriver nothing.
+  downloadsAndPrompts: engine !== "webkit",
   // The DevTools protocol itself.
   devTools: engine === "chromium",
 };

@@ -1,4 +1,4 @@
-// The page in headless Chromium: real key events, paste, the two text
+// The page in each engine: real key events, taps, paste, the two text
 // modes, the end and a new start, as a visitor meets them.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -22,10 +22,6 @@ const menuRows = [
 // A test that needs what only some engines' drivers can do is registered
 // only there (never as a skipped test); the engines that have it cover it.
 const itWhere = (possible) => (possible ? it : () => {});
-// What only Chromium's driver gives the tests so far: its DevTools protocol
-// (raw key events with their modifiers, IME composition, the clipboard's
-// copy and paste commands, performance counters, the manifest) and the rest
-// of playwright's Page (locators, downloads, emulated media, dialogs).
 const describeWhere = (possible) => (possible ? describe : () => {});
 
 let server;
@@ -692,7 +688,7 @@ describe("the page's look and messages", () => {
 
   // Chromium emulates forced colours; Firefox has them as a preference
   // (a Firefox of its own); WebKitGTK has no forced colours at all.
-  itWhere(engine !== "webkit")("in forced colours the cursor has the text's colour", async () => {
+  itWhere(can.forcedColors)("in forced colours the cursor has the text's colour", async () => {
     const { context, page } = await start(undefined, { forcedColors: "active" });
     await waitForLineWaits(page, 1);
     const colours = await page.evaluate(() => ({
@@ -802,7 +798,7 @@ describe("the page's look and messages", () => {
 
 // WebKitWebDriver tells nothing of downloads, nor of a prompt that closing
 // a window brings; Chromium's and Firefox's drivers do.
-describeWhere(engine !== "webkit")("keeping the session", () => {
+describeWhere(can.downloadsAndPrompts)("keeping the session", () => {
   it("saved as text, the session is its plain transcript", async () => {
     const { context, page } = await start();
     await replayGolden(page);

@@ -14,8 +14,10 @@
 #include <system_error>
 
 #include "console/text_screen.hpp"
+#include "options/command_line.hpp"
 #include "options/exit_status.hpp"
 #include "options/program_options.hpp"
+#include "platform/core/environment.hpp"
 #include "platform/core/tick_clock.hpp"
 #include "platform/posix/character_set.hpp"
 #include "platform/posix/descriptor_port.hpp"
@@ -31,18 +33,6 @@
 #include "program/program.hpp"
 
 namespace {
-
-constexpr int kMinimumColumns = zl::TextScreen::kNarrowWidth;
-constexpr int kMinimumRows = zl::TextScreen::kWindowRows;
-
-void Refuse(std::string_view message) {
-  std::fprintf(stderr, "zorbis-lab: %.*s\n", static_cast<int>(message.size()), message.data());
-}
-
-bool EnvironmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
 
 // What start-up found out about the standard descriptors and the environment.
 struct Host {
@@ -66,7 +56,7 @@ std::unique_ptr<zl::Display> MakeDisplay(const Host& host, Output& output) {
   }
   // no-color.org: with NO_COLOR set, the terminal's own colours.
   return std::make_unique<zl::TerminalDisplay>(
-      zl::TerminalDisplay::Options{.colour = !EnvironmentSet("NO_COLOR"),
+      zl::TerminalDisplay::Options{.colour = !zl::EnvironmentSet("NO_COLOR"),
                                    .glyphs = glyphs,
                                    .traits = zl::TraitsForTerm(host.term)},
       output.terminal);
@@ -87,7 +77,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   // passes.
   zl::TerminalUndoList terminal;
   if (!zl::InstallSignalHandlers(terminal)) {
-    Refuse("cannot set up signal handling");
+    zl::ReportFailure("cannot set up signal handling");
     return zl::kExitFailure;
   }
   zl::Keyboard keyboard({.fd = STDIN_FILENO,
@@ -95,7 +85,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
                          .characterSet = host.characterSet});
   if (!keyboard.Start(terminal)) {
     terminal.Leave(false);
-    Refuse("cannot set up the terminal");
+    zl::ReportFailure("cannot set up the terminal");
     return zl::kExitFailure;
   }
   Output output{.terminal = zl::DescriptorTerminal(STDOUT_FILENO, terminal)};
@@ -130,7 +120,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   }
   display->Finish(screen);
   if (!terminal.Leave(false)) {
-    Refuse("cannot give the terminal back");
+    zl::ReportFailure("cannot give the terminal back");
     return zl::kExitFailure;
   }
   return status;
@@ -145,29 +135,13 @@ int main(int argc, char** argv) {
   }
   // The character set of messages, of the screen's glyphs and of the keys.
   std::setlocale(LC_CTYPE, "");
-  const auto parsed = zl::ParseProgramOptions(argc, argv);
-  if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
-    Refuse(usage->message + " (try --help)");
-    return zl::kExitUsage;
+  const auto start = zl::StartFromCommandLine(argc, argv, closed.output);
+  if (const int* status = std::get_if<int>(&start)) {
+    return *status;
   }
-  const auto& options = std::get<zl::ProgramOptions>(parsed);
-  if (closed.output) {
-    Refuse("standard output is closed");
-    return zl::kExitFailure;
-  }
-  if (options.help || options.version) {
-    // Before anything looks at the terminal: just the text, on standard output.
-    const std::string_view text = options.help ? zl::HelpText() : zl::VersionText();
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
-      Refuse("cannot write to standard output");
-      return zl::kExitFailure;
-    }
-    return zl::kExitSuccess;
-  }
-
+  const auto& options = std::get<zl::ProgramOptions>(start);
   if (closed.input) {
-    Refuse("standard input is closed");
+    zl::ReportFailure("standard input is closed");
     return zl::kExitFailure;
   }
   const char* termVariable = std::getenv("TERM");
@@ -179,9 +153,7 @@ int main(int argc, char** argv) {
     const zl::TerminalSize size = zl::ReadTerminalSize(STDOUT_FILENO);
     host.rows = size.rows;
     host.columns = size.columns;
-    if (host.columns < kMinimumColumns || host.rows < kMinimumRows) {
-      std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
-                   host.columns, host.rows, kMinimumColumns, kMinimumRows);
+    if (!zl::LargeEnough(host.columns, host.rows)) {
       return zl::kExitFailure;
     }
   }
@@ -190,7 +162,7 @@ int main(int argc, char** argv) {
   } catch (const std::system_error& failure) {
     // The terminal's undo list has put the terminal back by now.
     if (failure.code() != std::errc::broken_pipe) {
-      Refuse(failure.what());
+      zl::ReportFailure(failure.what());
     } else if (!isatty(STDIN_FILENO) && !zl::IgnoredAtStart(SIGPIPE)) {
       // The reader of the plain output has gone (`| head`): the program
       // ends as a filter does, quietly, of the signal.
@@ -199,7 +171,7 @@ int main(int argc, char** argv) {
     return zl::kExitFailure;
   } catch (const std::exception& failure) {
     // The terminal's undo list has put the terminal back by now.
-    Refuse(failure.what());
+    zl::ReportFailure(failure.what());
     return zl::kExitFailure;
   }
 }

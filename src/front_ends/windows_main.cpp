@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "console/text_screen.hpp"
+#include "options/command_line.hpp"
 #include "options/exit_status.hpp"
 #include "options/program_options.hpp"
+#include "platform/core/environment.hpp"
 #include "platform/terminal/plain_text_display.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/windows/console_control.hpp"
@@ -27,18 +29,6 @@
 
 namespace {
 
-constexpr int kMinimumColumns = 40;
-constexpr int kMinimumRows = zl::TextScreen::kWindowRows;
-
-void Refuse(std::string_view message) {
-  std::fprintf(stderr, "zorbis-lab: %.*s\n", static_cast<int>(message.size()), message.data());
-}
-
-bool EnvironmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
 bool Closed(HANDLE handle) {
   return handle == nullptr || handle == INVALID_HANDLE_VALUE;
 }
@@ -52,7 +42,7 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE inp
   // passes, or by the control handler and the crash filter.
   zl::ConsoleUndoList undoList(console);
   if (!zl::InstallConsoleControl(undoList, {.ctrlCIsAKey = keysFromConsole})) {
-    Refuse("cannot set up the console's control handler");
+    zl::ReportFailure("cannot set up the console's control handler");
     return zl::kExitFailure;
   }
   switch (zl::TakeConsole(console, undoList)) {
@@ -60,11 +50,12 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE inp
       break;
     case zl::ConsoleSetup::kNoVirtualTerminal:
       undoList.Leave(false);
-      Refuse("the console takes no virtual-terminal sequences (Windows 10 1809 or later)");
+      zl::ReportFailure(
+          "the console takes no virtual-terminal sequences (Windows 10 1809 or later)");
       return zl::kExitFailure;
     case zl::ConsoleSetup::kRefused:
       undoList.Leave(false);
-      Refuse("cannot set up the console");
+      zl::ReportFailure("cannot set up the console");
       return zl::kExitFailure;
   }
 
@@ -76,7 +67,7 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE inp
   } else {
     // no-color.org: with NO_COLOR set, the console's own colours.
     display = std::make_unique<zl::TerminalDisplay>(
-        zl::TerminalDisplay::Options{.colour = !EnvironmentSet("NO_COLOR"),
+        zl::TerminalDisplay::Options{.colour = !zl::EnvironmentSet("NO_COLOR"),
                                      .traits = zl::kWindowsConsoleTraits},
         port);
   }
@@ -90,7 +81,7 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE inp
   const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
   display->Finish(screen);
   if (!undoList.Leave(false)) {
-    Refuse("cannot give the console back");
+    zl::ReportFailure("cannot give the console back");
     return zl::kExitFailure;
   }
   return outcome.ending == zl::Outcome::Ending::kRuntimeError ? zl::kExitFailure : zl::kExitSuccess;
@@ -99,39 +90,22 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE inp
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto parsed = zl::ParseProgramOptions(argc, argv);
-  if (const auto* usage = std::get_if<zl::UsageError>(&parsed)) {
-    Refuse(usage->message + " (try --help)");
-    return zl::kExitUsage;
-  }
-  const auto& options = std::get<zl::ProgramOptions>(parsed);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (Closed(output)) {
-    Refuse("standard output is closed");
-    return zl::kExitFailure;
+  const auto start = zl::StartFromCommandLine(argc, argv, Closed(output));
+  if (const int* status = std::get_if<int>(&start)) {
+    return *status;
   }
-  if (options.help || options.version) {
-    // Before anything looks at the console: just the text, on standard output.
-    const std::string_view text = options.help ? zl::HelpText() : zl::VersionText();
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
-      Refuse("cannot write to standard output");
-      return zl::kExitFailure;
-    }
-    return zl::kExitSuccess;
-  }
+  const auto& options = std::get<zl::ProgramOptions>(start);
   if (Closed(input)) {
-    Refuse("standard input is closed");
+    zl::ReportFailure("standard input is closed");
     return zl::kExitFailure;
   }
   zl::Win32Console console(input, output);
   int columns = zl::TextScreen::kMaxWidth;
   if (const auto window = console.WindowSize()) {
     columns = window->columns;
-    if (window->columns < kMinimumColumns || window->rows < kMinimumRows) {
-      std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n",
-                   window->columns, window->rows, kMinimumColumns, kMinimumRows);
+    if (!zl::LargeEnough(window->columns, window->rows)) {
       return zl::kExitFailure;
     }
   }
@@ -139,7 +113,7 @@ int main(int argc, char** argv) {
     return Run(options, console, input, output, columns);
   } catch (const std::exception& failure) {
     // The undo list has put the console back by now.
-    Refuse(failure.what());
+    zl::ReportFailure(failure.what());
     return zl::kExitFailure;
   }
 }

@@ -16,16 +16,24 @@ namespace {
 
 // What the help says of the platform differs between POSIX terminals and
 // the Windows console; the rest is the same.
+#ifdef _WIN32
+#define ZL_SCREEN "console"
+#else
+#define ZL_SCREEN "terminal"
+#endif
 constexpr std::string_view kHelp =
     R"(Usage: zorbis-lab [--ticks N] [--]
        zorbis-lab --help | -h | --version | -V
 
 Log in to Zorbi's Lab, give a user name and chat with the scientist Zorbi or
-with the assistants A and B, on an 80x25 text screen (40x25 on a terminal
+with the assistants A and B, on an 80x25 text screen (40x25 on a )" ZL_SCREEN R"(
 narrower than 80 columns). Every wait is a line typed after a "? " prompt:
 Enter ends it, Backspace or Left arrow erases a character, Esc the whole line.
 )"
-#ifdef _WIN32
+#ifndef _WIN32
+    R"(A printable stty erase character is no Backspace: it types itself.
+)"
+#endif
     R"(Menu choice 3 ends the program. Ctrl-C does not: like Ctrl-Z and Ctrl-D it is
 an ordinary character here, and types a heart (code 3).
 
@@ -39,12 +47,28 @@ Options:
   --            end of the options
 
 Environment:
-  NO_COLOR      when set and not empty, cells are shown in the console's own
+)"
+#ifndef _WIN32
+    R"(  ESCDELAY      milliseconds a lone Esc waits for the rest of a key sequence:
+                0 to 60000 (a number beyond a bound means that bound),
+                default 50
+)"
+#endif
+    R"(  NO_COLOR      when set and not empty, cells are shown in the )" ZL_SCREEN R"('s own
                 colours instead of light grey on black
-  CGASNOWCHK    accepted for compatibility with the PC original, where it
-                forced snow avoidance on CGA adapters; a console has no snow,
+)"
+#ifndef _WIN32
+    R"(  LINES, COLUMNS
+                the terminal's size where it reports none (0x0), as in curses;
+                unset: 24 rows, 80 columns
+)"
+#endif
+    R"(  CGASNOWCHK    accepted for compatibility with the PC original, where it
+                forced snow avoidance on CGA adapters; a )" ZL_SCREEN R"( has no snow,
                 so it changes nothing
-  On Windows the console window gives the size, the screen and the keys are
+)"
+#ifdef _WIN32
+    R"(  On Windows the console window gives the size, the screen and the keys are
   UTF-8, and ESCDELAY, LINES, COLUMNS, TERM and the locale are not read: a
   key comes whole, so a lone Esc never waits.
 
@@ -55,44 +79,9 @@ Plain output:
   trimmed; frames are separated by a line holding a single form feed. When
   standard input is not a console, its bytes are the keys, in UTF-8, with
   "\n", "\r" and "\r\n" each as Enter.
-
-Exit status:
-  0  after menu choice 3, or at the end of input
-  1  after a run-time error, which stays on the screen (standard error gets
-     nothing), or when the program refuses to start (a console without
-     virtual-terminal sequences: Windows 10 1809 or later is needed) or
-     cannot write its output, with one line on standard error saying why
-  2  for a usage error
-  Ctrl-Break, closing the console window, log-off and shut-down end the
-  program as Windows ends a console program, after the console is put back.
-)";
+)"
 #else
-    R"(A printable stty erase character is no Backspace: it types itself.
-Menu choice 3 ends the program. Ctrl-C does not: like Ctrl-Z and Ctrl-D it is
-an ordinary character here, and types a heart (code 3).
-
-Options:
-  --ticks N, --ticks=N
-                start the random generator from the clock tick count N
-                (0 to 1573039, ticks of 65536/1193180 s since midnight)
-                instead of the time of day, so that a session can be replayed
-  -h, --help    show this help and exit
-  -V, --version show the version and exit
-  --            end of the options
-
-Environment:
-  ESCDELAY      milliseconds a lone Esc waits for the rest of a key sequence:
-                0 to 60000 (a number beyond a bound means that bound),
-                default 50
-  NO_COLOR      when set and not empty, cells are shown in the terminal's own
-                colours instead of light grey on black
-  LINES, COLUMNS
-                the terminal's size where it reports none (0x0), as in curses;
-                unset: 24 rows, 80 columns
-  CGASNOWCHK    accepted for compatibility with the PC original, where it
-                forced snow avoidance on CGA adapters; a terminal has no snow,
-                so it changes nothing
-  TERM          "dumb" gives plain output
+    R"(  TERM          "dumb" gives plain output
   LC_ALL, LC_CTYPE, LANG
                 the character set of the screen and the keys: UTF-8, or
                 another set, where a glyph it lacks is shown as a plain
@@ -105,11 +94,23 @@ Plain output:
   character set, trailing blanks trimmed; frames are separated by a line
   holding a single form feed. When standard input is not a terminal, its
   bytes are the keys, with "\n", "\r" and "\r\n" each as Enter.
-
+)"
+#endif
+    R"(
 Exit status:
   0  after menu choice 3, or at the end of input
   1  after a run-time error, which stays on the screen (standard error gets
-     nothing), or when the program refuses to start, cannot read its input
+     nothing), or when the program refuses to start)"
+#ifdef _WIN32
+    R"( (a console without
+     virtual-terminal sequences: Windows 10 1809 or later is needed) or
+     cannot write its output, with one line on standard error saying why
+  2  for a usage error
+  Ctrl-Break, closing the console window, log-off and shut-down end the
+  program as Windows ends a console program, after the console is put back.
+)";
+#else
+    R"(, cannot read its input
      or cannot write its output, with one line on standard error saying why
   2  for a usage error
   When a signal ends the program, the status is that signal's usual one,
@@ -118,6 +119,7 @@ Exit status:
   SIGPIPE ends a filter (status 1 when the keys come from a terminal).
 )";
 #endif
+#undef ZL_SCREEN
 
 constexpr std::string_view kVersion = "zorbis-lab " ZORBIS_LAB_VERSION "\n";
 

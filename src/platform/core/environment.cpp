@@ -38,4 +38,9 @@ std::optional<int> EnvironmentNumberWithin(const char* name, int lowest, int hig
   return static_cast<int>(std::clamp<long long>(value, lowest, highest));
 }
 
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 }  // namespace zl

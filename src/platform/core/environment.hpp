@@ -11,4 +11,8 @@ std::optional<int> EnvironmentNumber(const char* name);
 // beyond one of them, however far (beyond what an int holds too).
 std::optional<int> EnvironmentNumberWithin(const char* name, int lowest, int highest);
 
+// Whether the environment variable `name` is set and not empty, as
+// no-color.org reads NO_COLOR.
+bool EnvironmentSet(const char* name);
+
 }  // namespace zl

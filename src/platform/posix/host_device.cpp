@@ -7,15 +7,11 @@
 namespace zl {
 
 Key HostDevice::WaitForKey(const TextScreen& screen) {
-  while (next_ == queued_.size()) {
-    queued_.clear();
-    next_ = 0;
-    display_.Present(screen);
-    if (keyboard_.Read(queued_) == Keyboard::Wake::kSignal) {
+  return keys_.Next(screen, display_, [this](std::vector<Key>& keys) {
+    if (keyboard_.Read(keys) == Keyboard::Wake::kSignal) {
       HandleSignals();
     }
-  }
-  return queued_[next_++];
+  });
 }
 
 void HostDevice::HandleSignals() {

@@ -7,6 +7,7 @@
 #include "platform/posix/keyboard.hpp"
 #include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/display.hpp"
+#include "platform/terminal/key_queue.hpp"
 
 namespace zl {
 
@@ -30,8 +31,7 @@ class HostDevice final : public ConsoleDevice {
   Keyboard& keyboard_;
   Display& display_;
   TerminalUndoList& undoList_;
-  std::vector<Key> queued_;
-  std::size_t next_ = 0;  // the first key of `queued_` not yet taken
+  KeyQueue keys_;
 };
 
 }  // namespace zl

@@ -83,11 +83,7 @@ TerminalUndoList::BytesHandle TerminalUndoList::PushBytes(int fd, std::string_vi
 
 void TerminalUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
   Undo& undo = undos_[handle];
-  const int spare = 1 - undo.current;
-  const std::size_t length = std::min(bytes.size(), kMaxBytes);
-  std::memcpy(undo.bytes[static_cast<std::size_t>(spare)].data(), bytes.data(), length);
-  undo.lengths[static_cast<std::size_t>(spare)] = length;
-  undo.current = spare;
+  undo.bytes.Set(bytes);
 }
 
 void TerminalUndoList::PushSignalAction(int signal, const struct sigaction& previous) {
@@ -105,8 +101,8 @@ bool TerminalUndoList::UndoOnTerminal(const Undo& undo, bool writeBytes, int whe
       if (!writeBytes) {
         return true;
       }
-      const auto current = static_cast<std::size_t>(undo.current.load());
-      return WriteBytes(undo.fd, undo.bytes[current].data(), undo.lengths[current]);
+      const std::string_view bytes = undo.bytes.Get();
+      return WriteBytes(undo.fd, bytes.data(), bytes.size());
     }
     case Kind::kSignalAction:
       return true;

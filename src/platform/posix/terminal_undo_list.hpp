@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/terminal/leave_bytes.hpp"
+
 namespace zl {
 
 // The one owner of what the program changes on its terminal and in its
@@ -23,7 +25,7 @@ namespace zl {
 class TerminalUndoList {
  public:
   // The most bytes a display's undo holds.
-  static constexpr std::size_t kMaxBytes = 64;
+  static constexpr std::size_t kMaxBytes = LeaveBytes::kMaxBytes;
   // Names a bytes undo, for UpdateBytes.
   using BytesHandle = std::size_t;
 
@@ -70,11 +72,7 @@ class TerminalUndoList {
     termios taken{};
     int signal = 0;  // kSignalAction
     struct sigaction previous {};
-    // kBytes: two buffers, so that an update never writes the one a handler
-    // may be reading; `current` names the one to read.
-    std::array<std::array<char, kMaxBytes>, 2> bytes{};
-    std::array<std::size_t, 2> lengths{};
-    std::atomic<int> current{0};
+    LeaveBytes bytes;  // kBytes
   };
   // Every signal the program handles, the settings and a display.
   static constexpr std::size_t kMaxUndos = 96;

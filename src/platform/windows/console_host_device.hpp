@@ -5,6 +5,7 @@
 
 #include "console/console_device.hpp"
 #include "platform/terminal/display.hpp"
+#include "platform/terminal/key_queue.hpp"
 #include "platform/windows/console_keyboard.hpp"
 
 namespace zl {
@@ -24,8 +25,7 @@ class ConsoleHostDevice final : public ConsoleDevice {
  private:
   ConsoleKeyboard& keyboard_;
   Display& display_;
-  std::vector<Key> queued_;
-  std::size_t next_ = 0;  // the first key of `queued_` not yet taken
+  KeyQueue keys_;
 };
 
 }  // namespace zl

@@ -68,11 +68,7 @@ ConsoleUndoList::BytesHandle ConsoleUndoList::PushBytes(std::string_view bytes) 
 
 void ConsoleUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
   Undo& undo = undos_[handle];
-  const int spare = 1 - undo.current;
-  const std::size_t length = std::min(bytes.size(), kMaxBytes);
-  std::memcpy(undo.bytes[static_cast<std::size_t>(spare)].data(), bytes.data(), length);
-  undo.lengths[static_cast<std::size_t>(spare)] = length;
-  undo.current = spare;
+  undo.bytes.Set(bytes);
 }
 
 void ConsoleUndoList::PushCall(UndoCall undo) {
@@ -92,8 +88,7 @@ bool ConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
       if (!writeBytes) {
         return true;
       }
-      const auto current = static_cast<std::size_t>(undo.current.load());
-      return console_.Write(std::string_view(undo.bytes[current].data(), undo.lengths[current]));
+      return console_.Write(undo.bytes.Get());
     }
     case Kind::kCall:
       undo.call();

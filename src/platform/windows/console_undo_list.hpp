@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/terminal/leave_bytes.hpp"
 #include "platform/windows/console_api.hpp"
 
 namespace zl {
@@ -20,7 +21,7 @@ namespace zl {
 // One undo list at a time per process: the console is the process's own.
 class ConsoleUndoList {
  public:
-  static constexpr std::size_t kMaxBytes = 64;
+  static constexpr std::size_t kMaxBytes = LeaveBytes::kMaxBytes;
   using BytesHandle = std::size_t;
   using UndoCall = void (*)();
 
@@ -56,11 +57,7 @@ class ConsoleUndoList {
     ConsoleStream stream = ConsoleStream::kInput;
     std::uint32_t found = 0;  // kMode, kCodePage
     UndoCall call = nullptr;  // kCall
-    // kBytes: two buffers, so that an update never writes the one a handler
-    // may be reading; `current` names the one to read.
-    std::array<std::array<char, kMaxBytes>, 2> bytes{};
-    std::array<std::size_t, 2> lengths{};
-    std::atomic<int> current{0};
+    LeaveBytes bytes;         // kBytes
   };
   static constexpr std::size_t kMaxUndos = 16;
 

@@ -64,26 +64,26 @@ void HandleOutput::Write(std::string_view bytes) {
 }
 
 void ConsolePort::Write(std::string_view bytes) {
-  if (!console_.Write(bytes)) {
+  if (!console_.Write(lines_.Rewrite(bytes))) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "writing to the console");
   }
 }
 
 TerminalSize ConsolePort::Size() {
-  // A console that cannot say is taken as the PC's screen. Row 25, always
-  // blank, is never drawn: wine's console scrolls the whole window up when
-  // anything is written on its last row.
-  TerminalSize size = console_.WindowSize().value_or(TerminalSize{.rows = 25, .columns = 80});
-  size.rows = std::min(size.rows, TextScreen::kWindowRows);
+  // A console that cannot say is taken as the PC's screen.
+  const TerminalSize size = console_.WindowSize().value_or(
+      TerminalSize{.rows = TextScreen::kHeight, .columns = TextScreen::kMaxWidth});
+  lines_.SetWidth(size.columns);
   return size;
 }
 
 void ConsolePort::KeepLeaveBytes(std::string_view bytes) {
+  const std::string leave = ShortLines::OnFreshLine(bytes);
   if (leave_) {
-    undoList_.UpdateBytes(*leave_, bytes);
+    undoList_.UpdateBytes(*leave_, leave);
   } else {
-    leave_ = undoList_.PushBytes(bytes);
+    leave_ = undoList_.PushBytes(leave);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/terminal/output_port.hpp"
+#include "platform/terminal/short_lines.hpp"
 #include "platform/windows/console_api.hpp"
 #include "platform/windows/console_undo_list.hpp"
 
@@ -63,6 +64,8 @@ class ConsolePort final : public TerminalPort {
   Win32Console& console_;
   ConsoleUndoList& undoList_;
   std::optional<ConsoleUndoList::BytesHandle> leave_;
+  // Windows' console carries out the sequences; wine's keeps them in cells.
+  ShortLines lines_;
 };
 
 }  // namespace zl

@@ -1,5 +1,7 @@
 #include "e2e/tmux/program_screens.hpp"
 
+#include "support/utf8.hpp"
+
 #ifndef ZORBIS_LAB_BINARY
 #error "ZORBIS_LAB_BINARY must name the program under test"
 #endif
@@ -13,20 +15,32 @@ std::string At(int column, std::string_view text) {
 ExpectedScreen Banner(std::string_view titleLine, std::string_view versionText,
                       std::string_view typed) {
   const std::string prompt = "? " + std::string(typed);
-  return ExpectedScreen({{1, At(30, "________________")},
-                         {2, At(30, titleLine)},
-                         {3, At(30, "----------------")},
-                         {4, At(30, versionText)},
-                         {6, At(34, "_______")},
-                         {7, At(34, "|T.Rex|")},
-                         {8, At(34, "-------")},
-                         {11, At(25, " Press any key to continue.")},
-                         {23, prompt}},
-                        Position{23, static_cast<int>(prompt.size()) + 1});
+  return ExpectedScreen(
+      {{1, At(30, "________________")},
+       {2, At(30, titleLine)},
+       {3, At(30, "----------------")},
+       {4, At(30, versionText)},
+       {6, At(34, "_______")},
+       {7, At(34, "|T.Rex|")},
+       {8, At(34, "-------")},
+       {11, At(25, " Press any key to continue.")},
+       {23, prompt}},
+      // A column a character: the typed text may be UTF-8.
+      Position{23, static_cast<int>(support::Utf8Characters(prompt).value_or(0)) + 1});
 }
 
 ExpectedScreen TitleBanner(std::string_view typed) {
   return Banner("| Zorbi's Lab! |", "    V. 2.0", typed);
+}
+
+ExpectedScreen CutTo(const ExpectedScreen& screen, PaneSize size) {
+  ExpectedScreen cut;
+  for (const auto& [row, text] : screen.rows) {
+    if (row <= size.rows) {
+      cut.rows[row] = text.substr(0, static_cast<std::size_t>(size.columns));
+    }
+  }
+  return cut;
 }
 
 ExpectedScreen WaitingAt(const std::vector<std::string>& rows) {

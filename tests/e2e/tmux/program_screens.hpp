@@ -42,6 +42,10 @@ ExpectedScreen Banner(std::string_view titleLine, std::string_view versionText,
                       std::string_view typed = "");
 // The title banner waiting at its pause, with `typed` after the "? ".
 ExpectedScreen TitleBanner(std::string_view typed = "");
+
+// `screen` as a terminal of `size` shows it: the rows and columns beyond it
+// cut off, the cursor not checked.
+ExpectedScreen CutTo(const ExpectedScreen& screen, PaneSize size);
 // A screen of these rows from row 1 down, waiting at the last one: the line
 // being typed, with the cursor after it.
 ExpectedScreen WaitingAt(const std::vector<std::string>& rows);

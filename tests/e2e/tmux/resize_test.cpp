@@ -14,18 +14,6 @@
 namespace zl::test {
 namespace {
 
-// `screen` as a terminal of `size` shows it: the rows and columns beyond it
-// cut off, the cursor not checked.
-ExpectedScreen CutTo(const ExpectedScreen& screen, PaneSize size) {
-  ExpectedScreen cut;
-  for (const auto& [row, text] : screen.rows) {
-    if (row <= size.rows) {
-      cut.rows[row] = text.substr(0, static_cast<std::size_t>(size.columns));
-    }
-  }
-  return cut;
-}
-
 constexpr PaneSize kFull{.columns = 80, .rows = 25};
 constexpr PaneSize kSmall{.columns = 60, .rows = 20};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +24,11 @@ class WindowsConsoleTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    // A parameterised test's name holds a '/'.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     const std::string stem = std::filesystem::temp_directory_path() /
-                             ("zl-console-" + std::to_string(::getpid()) + "-" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                             ("zl-console-" + std::to_string(::getpid()) + "-" + name);
     report_ = stem + ".report";
     resize_ = stem + ".resize";
     std::filesystem::remove(report_);
@@ -88,9 +91,12 @@ TEST_F(WindowsConsoleTest, EditsTheLineWithTheConsolesKeys) {
     const char* shown;
   };
   // Ctrl-C: wine's console sends it as a control event, which the program
-  // types as the key; Windows' own sends the key event.
-  for (const Step step : {Step{"abc", "abc"}, Step{"\x7f", "ab"}, Step{"\x1b[D", "a"},
-                          Step{"é░", "aé░"}, Step{"\x1b", ""}, Step{"x\x03", "x♥"}}) {
+  // types as the key; Windows' own sends the key event. It comes alone:
+  // the terminal's interrupt character that wine relies on throws away
+  // whatever was typed before it and not yet read.
+  for (const Step step :
+       {Step{"abc", "abc"}, Step{"\x7f", "ab"}, Step{"\x1b[D", "a"}, Step{"é░", "aé░"},
+        Step{"\x1b", ""}, Step{"x", "x"}, Step{"\x03", "x♥"}}) {
     terminal().SendHex(step.bytes);
     ExpectedScreen expected = TitleBanner(step.shown);
     ASSERT_TRUE(terminal().WaitFor(expected)) << "after " << step.shown;
@@ -99,53 +105,72 @@ TEST_F(WindowsConsoleTest, EditsTheLineWithTheConsolesKeys) {
   ASSERT_TRUE(terminal().WaitFor(Disclaimer()));
 }
 
-TEST_F(WindowsConsoleTest, ChoiceThreeEndsWithZeroAndTheConsoleAsFound) {
+struct Ending {
+  const char* name;
+  std::string typed;  // at the menu
+  int status;
+  int errorRow;  // the error line's row, 0 for none
+  int shellRow;  // where the cursor is left: below the screen's last text
+};
+
+void PrintTo(const Ending& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
+
+class WindowsEndingTest : public WindowsConsoleTest,
+                          public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(WindowsEndingTest, EndsWithItsStatusAndTheConsoleAsFound) {
+  const Ending& ending = GetParam();
   Start(WithReport());
   ASSERT_TRUE(GoToMenu(terminal()));
-  terminal().SendKeys("3");
-  ASSERT_TRUE(terminal().WaitFor(Menu("3")));
+  terminal().SendKeys(ending.typed);
+  ASSERT_TRUE(terminal().WaitFor(Menu(ending.typed)));
   terminal().Enter();
-  ExpectEndedAndRestored(0);
-  ExpectedScreen ended = Menu("3");
-  ended.cursor = Position{4, 1};
+  ExpectEndedAndRestored(ending.status);
+  ExpectedScreen ended = Menu(ending.typed);
+  if (ending.errorRow != 0) {
+    ended.rows[ending.errorRow] = "Error 6 at pgm-ctr: 1284";
+  }
+  ended.cursor = Position{ending.shellRow, 1};
   ended.cursorVisible = true;
   EXPECT_TRUE(terminal().WaitFor(ended));
 }
 
-TEST_F(WindowsConsoleTest, ARunTimeErrorEndsWithOneAndTheConsoleAsFound) {
-  Start(WithReport());
-  ASSERT_TRUE(GoToMenu(terminal()));
-  terminal().SendKeys("1E39");
-  ASSERT_TRUE(terminal().WaitFor(Menu("1E39")));
-  terminal().Enter();
-  ExpectEndedAndRestored(1);
-  ExpectedScreen ended = Menu("1E39");
-  ended.rows[5] = "Error 6 at pgm-ctr: 1284";
-  ended.cursor = Position{6, 1};
-  ended.cursorVisible = true;
-  EXPECT_TRUE(terminal().WaitFor(ended));
-}
+INSTANTIATE_TEST_SUITE_P(Menu, WindowsEndingTest,
+                         ::testing::Values(Ending{"ChoiceThree", "3", 0, 0, 4},
+                                           Ending{"RunTimeError", "1E39", 1, 5, 6}),
+                         CaseName{});
 
+// As on a terminal (tests/e2e/tmux/resize_test.cpp), with the console's
+// window resized from inside: wine's console does not follow the pane.
 TEST_F(WindowsConsoleTest, ShrinkingShowsTheTopLeftAndGrowingBackShowsAll) {
+  constexpr PaneSize kSmall{.columns = 60, .rows = 20};
   StartChecked();
   ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
-  ASSERT_TRUE(ResizeConsole(60, 25));
-  terminal().SendKeys("a");
-  // Each row cut at column 60: the banner's rows are narrower, the pause too.
-  ASSERT_TRUE(terminal().WaitUntil(
-      [](const Screen& screen) {
-        for (const std::string& row : screen.rows) {
-          if (std::string_view(row).find_first_not_of(' ', 60) != std::string::npos &&
-              row.size() > 60 * 3) {
-            return false;
-          }
-        }
-        return screen.Row(23).starts_with("? a");
-      },
-      "the pause with the typed key in a 60-column window"));
+
+  // The pause on row 23 is out of sight; what is typed there still counts.
+  ASSERT_TRUE(ResizeConsole(kSmall.columns, kSmall.rows));
+  ASSERT_TRUE(terminal().WaitFor(CutTo(TitleBanner(), kSmall)));
+  const std::string typed(70, 'x');
+  terminal().SendKeys(typed);
   ASSERT_TRUE(ResizeConsole(80, 25));
-  terminal().SendKeys("b");
-  ASSERT_TRUE(terminal().WaitFor(TitleBanner("ab")));
+  ExpectedScreen banner = TitleBanner(typed);
+  banner.cursorVisible = true;
+  ASSERT_TRUE(terminal().WaitFor(banner));
+  terminal().Enter();
+  ASSERT_TRUE(terminal().WaitFor(Disclaimer()));
+
+  // The disclaimer's long lines are cut at the edge, not wrapped.
+  ASSERT_TRUE(ResizeConsole(kSmall.columns, kSmall.rows));
+  ASSERT_TRUE(terminal().WaitFor(CutTo(Disclaimer(), kSmall)));
+  terminal().SendKeys(typed);
+  ExpectedScreen disclaimer = Disclaimer();
+  disclaimer.rows[6] = "? " + typed;
+  ASSERT_TRUE(terminal().WaitFor(CutTo(disclaimer, kSmall)));
+  ASSERT_TRUE(ResizeConsole(80, 25));
+  disclaimer.cursor = Position{6, 73};
+  ASSERT_TRUE(terminal().WaitFor(disclaimer));
 }
 
 std::string FileText(const std::string& path) {

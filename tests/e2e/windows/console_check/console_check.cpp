@@ -52,6 +52,13 @@ void ResizeIfAsked(const std::string& request) {
   std::remove(request.c_str());
 }
 
+// Ctrl-C is the program's: here it ends nothing. (Under wine the terminal's
+// interrupt character reaches every process of the console as a control
+// event.)
+BOOL WINAPI IgnoreCtrlC(DWORD event) {
+  return event == CTRL_C_EVENT ? TRUE : FALSE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +70,7 @@ int main(int argc, char** argv) {
   for (int index = 1; index < argc; ++index) {
     commandLine += (index > 1 ? " \"" : "\"") + std::string(argv[index]) + "\"";
   }
+  SetConsoleCtrlHandler(IgnoreCtrlC, TRUE);
   std::string report = ModesLine("before");
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

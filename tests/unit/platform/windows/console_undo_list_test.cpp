@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,23 +47,42 @@ TEST(ConsoleSetup, LeavesEveryModeAndTheCodePageAsFoundNewestFirst) {
   EXPECT_EQ(console.codePage, 437u);
 }
 
-TEST(ConsoleSetup, AConsoleWithoutVirtualTerminalOutputIsLeftUntouched) {
-  FakeConsole console;
-  console.refusesVirtualTerminal = true;
-  ConsoleUndoList session(console);
-  EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kNoVirtualTerminal);
-  EXPECT_TRUE(session.Leave(false));
-  EXPECT_EQ(console.changes, Changes{});
+// A console that refuses a step of the set-up: what came before is given
+// back, and the program is told why.
+struct RefusedStep {
+  const char* name;
+  bool refusesVirtualTerminal;
+  bool refusesCodePage;
+  ConsoleSetup outcome;
+  Changes changes;
+};
+
+void PrintTo(const RefusedStep& testCase, std::ostream* out) {
+  *out << testCase.name;
 }
 
-TEST(ConsoleSetup, ARefusedCodePageGivesBackTheOutputMode) {
+class ConsoleSetupRefused : public ::testing::TestWithParam<RefusedStep> {};
+
+TEST_P(ConsoleSetupRefused, GivesBackWhatWasTaken) {
   FakeConsole console;
-  console.refusesCodePage = true;
+  console.refusesVirtualTerminal = GetParam().refusesVirtualTerminal;
+  console.refusesCodePage = GetParam().refusesCodePage;
   ConsoleUndoList session(console);
-  EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kRefused);
+  EXPECT_EQ(TakeConsole(console, session), GetParam().outcome);
   EXPECT_TRUE(session.Leave(false));
-  EXPECT_EQ(console.changes, (Changes{"output 0xf", "output 0x3"}));
+  EXPECT_EQ(console.changes, GetParam().changes);
 }
+
+INSTANTIATE_TEST_SUITE_P(ConsoleSetup, ConsoleSetupRefused,
+                         ::testing::Values(
+                             // Without virtual-terminal output the console is left untouched.
+                             RefusedStep{"VirtualTerminal", true, false,
+                                         ConsoleSetup::kNoVirtualTerminal, Changes{}},
+                             RefusedStep{"CodePage", false, true, ConsoleSetup::kRefused,
+                                         Changes{"output 0xf", "output 0x3"}}),
+                         [](const ::testing::TestParamInfo<RefusedStep>& refused) {
+                           return std::string(refused.param.name);
+                         });
 
 TEST(ConsoleSetup, PipedInputAndOutputChangeNothing) {
   FakeConsole console;

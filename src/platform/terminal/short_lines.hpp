@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zl {
+
+// A frame's bytes rewritten, with the same effect on any VT terminal, for a
+// console that does not carry out the sequences itself but keeps every
+// character it is sent in a cell of its buffer, escape sequences included,
+// and passes the cells on to a terminal that does (wine's console, in a
+// terminal). Such a console breaks a line of its own, with a CR LF of its
+// own, wherever its cells fill a row, and handles CR, LF and BS itself; so
+// here no line of the stream reaches the console's width, every line ends
+// with a cursor move to the top left before its LF (a line feed there never
+// scrolls, and the console sees no blank end to erase instead of drawing
+// it), and the cursor is put back where it was after it. CR and BS become
+// the cursor moves they are (CHA 1, CUB 1).
+class ShortLines {
+ public:
+  // The console's width in characters: each line stays shorter.
+  void SetWidth(int columns) { width_ = columns; }
+
+  // `frame` as it goes to the console; the state carries over from one frame
+  // to the next, as the console's does.
+  std::string Rewrite(std::string_view frame);
+
+  // What `leave` (bytes that hand the terminal back, written after whatever
+  // frame came last) becomes: the same on a fresh line of the console.
+  static std::string OnFreshLine(std::string_view leave);
+
+ private:
+  struct Cursor {
+    int row = 0;  // 0: not known
+    int column = 0;
+  };
+
+  void Append(std::string_view element, std::string& out);
+  void BreakLine(std::string& out);
+  void Track(std::string_view element);
+  // The move that puts the cursor where it is.
+  std::string CursorBack() const;
+
+  int width_ = 80;
+  int cells_ = -1;  // characters on the console's current line; -1: not known
+  bool endsBlank_ = false;
+  Cursor cursor_;
+};
+
+}  // namespace zl

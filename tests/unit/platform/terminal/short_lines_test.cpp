@@ -1,0 +1,117 @@
+#include "platform/terminal/short_lines.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/text_screen.hpp"
+#include "platform/terminal/frame_renderer.hpp"
+#include "support/terminal_emulator.hpp"
+#include "support/utf8.hpp"
+#include "unit/platform/terminal/random_output.hpp"
+
+namespace zl::test {
+namespace {
+
+using support::TerminalEmulator;
+
+// What the Windows console is given: the row and column moves, erase
+// characters and scroll up, no bce.
+constexpr TerminalTraits kConsoleTraits{
+    .rowAndColumnMoves = true, .eraseCharacters = true, .scrollUp = true};
+constexpr support::TerminalProfile kConsoleProfile{.backColourErase = false};
+
+void ExpectSameTerminal(const TerminalEmulator& rewritten, const TerminalEmulator& original) {
+  for (int row = 1; row <= original.rows(); ++row) {
+    ASSERT_EQ(rewritten.RowText(row), original.RowText(row)) << "row " << row;
+    for (int column = 1; column <= original.columns(); ++column) {
+      ASSERT_EQ(rewritten.At(row, column).colours, original.At(row, column).colours)
+          << "row " << row << ", column " << column;
+    }
+  }
+  EXPECT_EQ(rewritten.cursorRow(), original.cursorRow());
+  EXPECT_EQ(rewritten.cursorColumn(), original.cursorColumn());
+  EXPECT_EQ(rewritten.cursorVisible(), original.cursorVisible());
+}
+
+// The console's line, carried from frame to frame: its characters since the
+// last LF, and whether the last is a blank.
+struct ConsoleLine {
+  std::size_t characters = 0;
+  bool endsBlank = false;
+};
+
+void ExpectShortLines(std::string_view bytes, int width, ConsoleLine& line) {
+  EXPECT_EQ(bytes.find_first_of("\r\b\t"), std::string_view::npos)
+      << "a control character the console would carry out itself";
+  std::size_t start = 0;
+  while (start <= bytes.size()) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    const std::string_view piece = bytes.substr(start, end - start);
+    if (!piece.empty()) {
+      line.characters += support::Utf8Characters(piece).value_or(piece.size());
+      line.endsBlank = piece.back() == ' ';
+    }
+    ASSERT_LT(line.characters, static_cast<std::size_t>(width)) << "a line the console breaks";
+    if (end == bytes.size()) {
+      break;
+    }
+    EXPECT_FALSE(line.endsBlank) << "a blank end before LF, which the console would erase";
+    line = {};
+    start = end + 1;
+  }
+  EXPECT_FALSE(line.endsBlank) << "a frame ending in a blank, which the console would erase";
+}
+
+class ShortLinesTest : public ::testing::TestWithParam<int> {};
+
+// Random sessions, each frame as the renderer makes it and as rewritten:
+// on a terminal both show the same, and the console never meets a line it
+// would break or a blank end it would erase.
+TEST_P(ShortLinesTest, ShowTheSameInLinesTheConsoleKeepsWhole) {
+  const int width = GetParam();
+  std::mt19937 random(static_cast<std::mt19937::result_type>(width));
+  for (int session = 0; session < 20; ++session) {
+    TextScreen screen(TextScreen::WidthFor(width));
+    FrameRenderer renderer;
+    renderer.SetTraits(kConsoleTraits);
+    renderer.SetVisibleArea(TextScreen::kHeight, width);
+    ShortLines lines;
+    lines.SetWidth(width);
+    TerminalEmulator original(TextScreen::kHeight, width, "?", kConsoleProfile);
+    TerminalEmulator rewritten(TextScreen::kHeight, width, "?", kConsoleProfile);
+    ConsoleLine line;
+    for (int frame = 0; frame < 30; ++frame) {
+      for (int step = 0; step < 6; ++step) {
+        RandomOutputStep(random, screen, {.blankOneIn = 3});
+      }
+      std::string out;
+      renderer.RenderFrame(screen, out);
+      original.Feed(out);
+      const std::string bytes = lines.Rewrite(out);
+      rewritten.Feed(bytes);
+      ExpectShortLines(bytes, width, line);
+      EXPECT_TRUE(rewritten.faults().empty()) << rewritten.faults().front();
+      EXPECT_EQ(rewritten.clampedMoves(), 0u) << rewritten.firstClampedMove();
+      ExpectSameTerminal(rewritten, original);
+      if (HasFatalFailure() || HasFailure()) {
+        return;
+      }
+    }
+    std::string leave;
+    renderer.RenderLeave(screen, leave);
+    original.Feed(leave);
+    rewritten.Feed(ShortLines::OnFreshLine(leave));
+    EXPECT_EQ(rewritten.cursorRow(), original.cursorRow());
+    EXPECT_EQ(rewritten.cursorColumn(), original.cursorColumn());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ShortLinesTest, ::testing::Values(80, 60, 40),
+                         [](const ::testing::TestParamInfo<int>& widthCase) {
+                           return "Columns" + std::to_string(widthCase.param);
+                         });
+
+}  // namespace
+}  // namespace zl::test

@@ -2,8 +2,9 @@
 // in the same run:
 //   1. transfer size: every file of the site (the manifest, icons and worker
 //      too, whatever the build puts there), gzip -9, against the 200 KB goal;
-//   2. navigation to the complete title frame (its rows in the DOM, the font
-//      loaded, the next animation frame painted), median of 10 loads, against
+//   2. navigation to the title frame (its rows in the DOM, from the HTML or
+//      the program, the font loaded, the next animation frame painted), and
+//      to the program's first wait, median of 10 loads, against
 //      a static page of the same 25 rows: cold (a fresh context each, nothing
 //      cached), warm (reloads in one tab), and cold on a slow phone (the CPU
 //      4 times slower, 1.6 Mbit/s down, 150 ms round trips, by the DevTools

@@ -320,18 +320,26 @@
       (c) => encodeURIComponent(c))}'`);
     return;
   }
-  // The offline copy, where the browser keeps one (not on plain http but
-  // for this machine).
-  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
 
-  const program = document.createElement("script");
-  program.src = "zorbis-lab.js";
-  program.onerror = () => refuse(notLoaded, true);
-  program.onload = () => {
-    createZorbisLab({ page }).then((module) => {
-      lab = module;
-      start();
-    }, () => refuse(notLoaded, true));
+  // The title is in the HTML: it paints in its font first, and only then
+  // does the program load, which would otherwise share the network with
+  // the font and hold the main thread before that paint.
+  const loadProgram = () => {
+    const program = document.createElement("script");
+    program.src = "zorbis-lab.js";
+    program.onerror = () => refuse(notLoaded, true);
+    program.onload = () => {
+      createZorbisLab({ page }).then((module) => {
+        lab = module;
+        start();
+        // The offline copy, where the browser keeps one (not on plain http
+        // but for this machine): once the program runs, so that the worker's
+        // copying of the files does not share the network with the title's.
+        if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+      }, () => refuse(notLoaded, true));
+    };
+    document.body.appendChild(program);
   };
-  document.body.appendChild(program);
+  document.fonts.load('16px "CP437 Mono"').catch(() => {})
+    .then(() => requestAnimationFrame(() => setTimeout(loadProgram)));
 })();

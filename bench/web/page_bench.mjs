@@ -2,8 +2,9 @@
 // in the same run:
 //   1. transfer size: every file of the site (the manifest, icons and worker
 //      too, whatever the build puts there), gzip -9, against the 200 KB goal;
-//   2. navigation to the complete title frame (its rows in the DOM, the font
-//      loaded, the next animation frame painted), median of 10 loads, against
+//   2. navigation to the title frame (its rows in the DOM, from the HTML or
+//      the program, the font loaded, the next animation frame painted), and
+//      to the program's first wait, median of 10 loads, against
 //      a static page of the same 25 rows: cold (a fresh context each, nothing
 //      cached), warm (reloads in one tab), and cold on a slow phone (the CPU
 //      4 times slower, 1.6 Mbit/s down, 150 ms round trips, by the DevTools
@@ -53,17 +54,24 @@ const baselinePage = `<!doctype html><html><head><meta charset="utf-8">
 // In the page before anything else: when the title frame is complete, and
 // each key's time to its DOM update.
 function instrument() {
-  window.bench = { titleDom: null, titlePainted: null, keys: [], withinFrame: 0 };
+  window.bench = { titleDom: null, titlePainted: null, programWaits: null, keys: [], withinFrame: 0 };
+  // The title's rows, whoever wrote them: the HTML itself or the program.
+  const titleShown = () => document.querySelector("#screen > div:nth-child(2)")?.textContent.includes("Zorbi's Lab!");
   const waitsSeen = () => document.querySelector("#screen")?.dataset.lineWaits === "1";
-  new MutationObserver((records, observer) => {
-    if (!waitsSeen()) return;
-    observer.disconnect();
-    bench.titleDom = performance.now();
-    document.fonts.ready.then(() => requestAnimationFrame(() => {
-      bench.titlePainted = performance.now();
-    }));
-  }).observe(document, { subtree: true, attributes: true, attributeFilter: ["data-line-waits"],
-                         childList: true });
+  const check = () => {
+    if (bench.titleDom === null && titleShown()) {
+      bench.titleDom = performance.now();
+      // The font as the rows use it, loaded, and the frame after it painted.
+      document.fonts.load('16px "CP437 Mono"', "Zorbi").then(() => requestAnimationFrame(() => {
+        bench.titlePainted = performance.now();
+      }));
+    }
+    if (bench.programWaits === null && waitsSeen()) bench.programWaits = performance.now();
+    return bench.titleDom !== null && bench.programWaits !== null;
+  };
+  new MutationObserver((records, observer) => { if (check()) observer.disconnect(); })
+    .observe(document, { subtree: true, attributes: true, attributeFilter: ["data-line-waits"],
+                         childList: true, characterData: true });
   let pressed = null;
   let frameCame = false;
   addEventListener("keydown", () => {
@@ -121,7 +129,8 @@ async function openTab(browser, profile) {
 
 async function loadOnce(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => bench.titlePainted !== null, undefined, { timeout: 60000 });
+  await page.waitForFunction(() => bench.titlePainted !== null && bench.programWaits !== null, undefined,
+                             { timeout: 60000 });
   return page.evaluate(() => bench);
 }
 
@@ -146,15 +155,16 @@ async function loadTimes(browser, url, { warm, profile }) {
 // The page's loads and the baseline's take turns, so that both meet the
 // machine in the same state.
 async function titleTimes(browser, urls, { count = loads, ...how } = {}) {
-  const times = urls.map(() => ({ dom: [], painted: [] }));
+  const times = urls.map(() => ({ dom: [], painted: [], waits: [] }));
   for (let i = 0; i < count; i++) {
     for (const [index, url] of urls.entries()) {
-      const { titleDom, titlePainted } = await loadTimes(browser, url, how);
+      const { titleDom, titlePainted, programWaits } = await loadTimes(browser, url, how);
       times[index].dom.push(titleDom);
       times[index].painted.push(titlePainted);
+      times[index].waits.push(programWaits);
     }
   }
-  return times.map(({ dom, painted }) => ({ dom: median(dom), painted: median(painted) }));
+  return times.map(({ dom, painted, waits }) => ({ dom: median(dom), painted: median(painted), waits: median(waits) }));
 }
 
 // What the main thread does in `idleSeconds` at the first prompt: the
@@ -214,6 +224,9 @@ try {
      `${kb(size.raw)} uncompressed`, "≤ 200 KB", size.gzip <= 200 * 1024],
     ["navigation to the title frame in the DOM, cold, median of 10", ms(title.dom),
      ms(titleBaseline.dom) + " (static page)", "—", null],
+    ...[["cold", title, loads], ["warm", warm, loads], ["slow phone, cold", slow, slowLoads]].map(([how, page, count]) => [
+      `navigation to the program's first wait (it takes over the title), ${how}, median of ${count}`,
+      ms(page.waits), "—", "—", null]),
     ...[["cold", title, titleBaseline, loads], ["warm", warm, warmBaseline, loads],
         ["slow phone (CPU/4, 1.6 Mbit/s, 150 ms RTT), cold", slow, slowBaseline, slowLoads]]
       .map(([how, page, baseline, count]) => [

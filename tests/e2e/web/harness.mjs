@@ -30,6 +30,12 @@ export const can = {
   // A script before the page's own (a fixed clock, the benchmarks' probes):
   // WebDriver classic has none.
   runBeforePage: engine !== "webkit",
+  // Forced colours: Chromium emulates them, Firefox has them as a
+  // preference; WebKitGTK has none.
+  forcedColors: engine !== "webkit",
+  // A file the page saves, and the prompt before a window closes: BiDi and
+  // CDP tell them; WebKitWebDriver nothing.
+  downloadsAndPrompts: engine !== "webkit",
   // The DevTools protocol itself.
   devTools: engine === "chromium",
 };
@@ -47,6 +53,13 @@ export async function putOnClipboard(page, text) {
   if (context.putOnClipboard) return context.putOnClipboard(text);
   await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   await page.evaluate((copied) => navigator.clipboard.writeText(copied), text);
+}
+
+// The text on the clipboard, as a paste in another program would find it.
+export async function readClipboard(page) {
+  const context = page.context();
+  if (context.readClipboard) return context.readClipboard();
+  return page.evaluate(() => navigator.clipboard.readText());
 }
 
 const types = {

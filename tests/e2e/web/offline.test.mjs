@@ -8,11 +8,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { can, launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits } from "./harness.mjs";
 
-// Chromium's only so far: the other drivers' pages lack the reload and the
-// DevTools protocol (the manifest) these need.
-const describeWhere = (possible) => (possible ? describe : () => {});
+const itWhere = (possible) => (possible ? it : () => {});
 
-describeWhere(can.devTools)("the page as an app", () => {
+describe("the page as an app", () => {
 let server;
 let browser;
 let copy;
@@ -106,7 +104,32 @@ describe("offline", () => {
 });
 
 describe("installable", () => {
-  it("has a manifest Chromium takes for an app: name, icon, standalone, colours", async () => {
+  it("has a manifest: name, icons, standalone, colours", async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForLineWaits(page, 1);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector("link[rel=manifest]");
+      const response = await fetch(link.href);
+      const body = await response.json();
+      const icons = await Promise.all(body.icons.map(async (icon) => {
+        const image = await fetch(new URL(icon.src, link.href));
+        return [icon.sizes, image.ok, image.headers.get("content-type")];
+      }));
+      return { ...body, icons };
+    });
+    assert.equal(manifest.name, "Zorbi's Lab");
+    assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.theme_color, "#000000");
+    assert.ok(manifest.icons.length > 0);
+    for (const [sizes, ok, type] of manifest.icons) assert.ok(ok && /^image\//.test(type), `icon ${sizes}`);
+    await context.close();
+  });
+
+  // Whether the browser takes the page for an app it can install is
+  // Chromium's own notion, asked through its DevTools protocol.
+  itWhere(can.devTools)("Chromium takes it for an installable app", async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
     await page.goto(server.url);

@@ -1,4 +1,4 @@
-// The page in headless Chromium: real key events, paste, the two text
+// The page in each engine: real key events, taps, paste, the two text
 // modes, the end and a new start, as a visitor meets them.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -6,7 +6,7 @@ import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import {
-  can, engine, launchBrowser, phoneViewport, putOnClipboard, repository, screenRows, serveSite, site,
+  can, engine, launchBrowser, phoneViewport, putOnClipboard, readClipboard, repository, screenRows, serveSite, site,
   waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 import { titleScreenshot, litFraction } from "./screenshot.mjs";
@@ -22,10 +22,6 @@ const menuRows = [
 // A test that needs what only some engines' drivers can do is registered
 // only there (never as a skipped test); the engines that have it cover it.
 const itWhere = (possible) => (possible ? it : () => {});
-// What only Chromium's driver gives the tests so far: its DevTools protocol
-// (raw key events with their modifiers, IME composition, the clipboard's
-// copy and paste commands, performance counters, the manifest) and the rest
-// of playwright's Page (locators, downloads, emulated media, dialogs).
 const describeWhere = (possible) => (possible ? describe : () => {});
 
 let server;
@@ -379,49 +375,84 @@ async function rawKey(page, { key, code, modifiers = 0, text = [...key].length =
   await cdp.detach();
 }
 
-describeWhere(can.devTools)("the keys of the browser and of the program", () => {
+// A page that takes itself for a Mac's, whose Option key types characters.
+async function startAsMac() {
+  const { context, page } = await open();
+  await page.addInitScript(() =>
+    Object.defineProperty(Navigator.prototype, "platform", { get: () => "MacIntel" }));
+  await page.goto(server.url + `?ticks=${goldenTicks}`);
+  await waitForLineWaits(page, 1);
+  return { context, page };
+}
+
+describe("the keys of the browser and of the program", () => {
   it("the browser keeps its navigation, zoom, find, print, menu and Tab keys", async () => {
     const { context, page } = await start();
     await waitForLineWaits(page, 1);
-    await page.evaluate(() => {
-      window.cancelled = [];
-      addEventListener("keydown", (event) => { if (event.defaultPrevented) cancelled.push(event.key); });
+    // What the page cancelled, kept across a reload, which F5 and Ctrl-R may
+    // make where the driver's keys reach the browser's own shortcuts.
+    const watch = () => page.evaluate(() => {
+      addEventListener("keydown", (event) => {
+        if (!event.defaultPrevented) return;
+        sessionStorage.cancelled = JSON.stringify([...JSON.parse(sessionStorage.cancelled ?? "[]"), event.key]);
+      });
+      window.watching = true;
     });
+    const cancelled = () => page.evaluate(() => JSON.parse(sessionStorage.cancelled ?? "[]"));
+    await watch();
     const browsers = ["F5", "Control+r", "Control+l", "Alt+d", "F6", "Alt+ArrowLeft", "Alt+ArrowRight",
                       "F11", "Control+Equal", "Control+Minus", "Control+0", "Control+f", "Control+p",
-                      "ContextMenu", "Tab", "F12", "Control+1"];
-    for (const key of browsers) {
+                      "Tab", "F12", "Control+1",
+                      // WebDriver's key table has no context-menu key.
+                      ...(can.devTools ? ["ContextMenu"] : [])];
+    for (const [index, key] of browsers.entries()) {
       await page.keyboard.press(key);
-      await page.focus("#keys");  // where Tab took the focus from
+      // A menu or the address bar may have taken the keys: Esc closes what
+      // opened, a click on the page gives it back the focus (on two places
+      // by turns, lest clicks in a row make a double click that selects).
+      await page.keyboard.press("Escape");
+      await page.click(index % 2 ? "#status" : "#screen");
+      if (await page.evaluate(() => !window.watching)) {  // reloaded
+        await waitForLineWaits(page, 1);
+        await watch();
+      }
     }
-    assert.deepEqual(await page.evaluate(() => cancelled), []);
+    assert.deepEqual((await cancelled()).filter((key) => key !== "Escape"), []);
     // None of them reached the line; the program's own keys still do.
     await page.keyboard.press("x");
     await rowBecomes(page, 23, "? x");
+    await page.evaluate(() => { sessionStorage.cancelled = "[]"; });
     for (const key of ["a", "5", ",", "Backspace", "ArrowLeft", "Escape", "Control+c", "F1", "Enter"]) {
       await page.keyboard.press(key);
     }
-    assert.deepEqual(await page.evaluate(() => cancelled),
-                     ["x", "a", "5", ",", "Backspace", "ArrowLeft", "Escape", "c", "F1", "Enter"]);
+    assert.deepEqual(await cancelled(), ["a", "5", ",", "Backspace", "ArrowLeft", "Escape", "c", "F1", "Enter"]);
     await context.close();
   });
 
   it("Ctrl-V pastes, as in a terminal window", async () => {
     const { context, page } = await start();
-    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
     await waitForLineWaits(page, 1);
-    await page.evaluate(() => navigator.clipboard.writeText("pasted\n"));
-    const cdp = await context.newCDPSession(page);
-    const v = { key: "v", code: "KeyV", windowsVirtualKeyCode: 86, modifiers: 2 };
-    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", commands: ["paste"], ...v });
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...v });
+    await putOnClipboard(page, "pasted\n");
+    if (can.devTools) {
+      // Playwright's keys run no editing command in Chromium; a real Ctrl-V
+      // comes with the browser's paste command, as CDP sends it here.
+      const cdp = await context.newCDPSession(page);
+      const v = { key: "v", code: "KeyV", windowsVirtualKeyCode: 86, modifiers: 2 };
+      await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", commands: ["paste"], ...v });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...v });
+    } else {
+      await page.keyboard.press("Control+KeyV");
+    }
     await page.keyboard.press("!");
     await rowBecomes(page, 23, "? pasted !");
     await context.close();
   });
 
-  // Typed at the title's prompt, then "y".
-  const cases = [
+  // Typed at the title's prompt, then "y", as each platform reports the
+  // keys. Only Chromium's DevTools protocol sends a key with any key, code
+  // and modifiers; Firefox's driver sends its own US keyboard's code with
+  // the character, as Firefox on Linux reports AltGr: Alt and the key.
+  const rawCases = [
     { name: "a Mac's Option characters (German layout) are those characters",
       keys: [{ key: "@", code: "KeyL", modifiers: 1 }, { key: "[", code: "Digit5", modifiers: 1 },
              { key: "|", code: "Digit7", modifiers: 1 }, { key: "~", code: "KeyN", modifiers: 1 }],
@@ -434,34 +465,47 @@ describeWhere(can.devTools)("the keys of the browser and of the program", () => 
              { key: "a", code: "KeyA", modifiers: 1 | 2 }],
       shows: "? x  y" },
   ];
+  const chordCases = [
+    { name: "AltGr reported as Alt with a key that makes another character makes that character",
+      keys: ["Alt+@", "Alt+$", "Control+Alt+#"], shows: "? @$#y" },
+    { name: "Alt with a letter or a place of its own, Ctrl and Alt with a letter, are code 0",
+      keys: ["x", "Alt+a", "Alt+[", "Control+Alt+a"], shows: "? x   y" },
+  ];
+  // WebKitGTK's driver cannot make such a key: with a modifier it sends the
+  // unshifted key of the US layout ("2" for "@") and "Unidentified" for a
+  // character the layout has not, and it has no AltGraph state; nor can its
+  // page be a Mac's (no script before the page's own). Its Alt cases are in
+  // "the keys"; Chromium and Firefox cover these.
+  const cases = can.devTools ? rawCases : engine === "firefox" ? chordCases : [];
   for (const test of cases) {
     it(test.name, async () => {
       const { context, page } = await start();
       await waitForLineWaits(page, 1);
-      for (const key of test.keys) await rawKey(page, key);
+      for (const key of test.keys) await (can.devTools ? rawKey(page, key) : press(page, key));
       await page.keyboard.press("y");
       await rowBecomes(page, 23, test.shows);
       await context.close();
     });
   }
 
-  it("on a Mac, Option with any key is the character it makes", async () => {
-    const { context, page } = await open();
-    await page.addInitScript(() =>
-      Object.defineProperty(Navigator.prototype, "platform", { get: () => "MacIntel" }));
-    await page.goto(server.url + `?ticks=${goldenTicks}`);
-    await waitForLineWaits(page, 1);
-    await rawKey(page, { key: "¿", code: "Minus", modifiers: 1 });
+  // A page that takes itself for a Mac's needs a script before its own,
+  // which WebKit's driver cannot run.
+  itWhere(can.runBeforePage)("on a Mac, Option with any key is the character it makes", async () => {
+    const { context, page } = await startAsMac();
+    for (const key of ["Alt+[", "Alt+]", "Alt+KeyA"]) await press(page, key);
+    if (can.devTools) await rawKey(page, { key: "¿", code: "Minus", modifiers: 1 });
+    else await press(page, "Alt+¿");
     await page.keyboard.press("y");
-    await rowBecomes(page, 23, "? ¿y");
+    await rowBecomes(page, 23, "? []a¿y");
     await context.close();
   });
 });
 
-const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+const phone = { viewport: phoneViewport, hasTouch: can.touch, isMobile: true };
 
-describeWhere(can.devTools)("phones", () => {
-  it("a tap anywhere keeps the keyboard's focus, and the keys arrive", async () => {
+describe("phones", () => {
+  // Touch needs a driver that sends it as touch: Chromium's and Firefox's.
+  itWhere(can.touch)("a tap anywhere keeps the keyboard's focus, and the keys arrive", async () => {
     const { context, page } = await start(undefined, phone);
     await waitForLineWaits(page, 1);
     for (const target of ["#screen", "#status", "body"]) {
@@ -474,10 +518,11 @@ describeWhere(can.devTools)("phones", () => {
     await context.close();
   });
 
-  it("a row of Esc and Left below the screen, not over it, sends those keys", async () => {
+  itWhere(can.touch)("a row of Esc and Left below the screen, not over it, sends those keys", async () => {
     const { context, page } = await start(undefined, phone);
     await waitForLineWaits(page, 1);
     const [screen, keyRow] = await Promise.all(["#screen", "#key-row"].map((s) => page.locator(s).boundingBox()));
+    assert.ok(keyRow.height > 0, "the key row shows");
     assert.ok(keyRow.y >= screen.y + screen.height, "the key row is below the screen");
     assert.ok(keyRow.y + keyRow.height <= 844, "the key row is in the window");
     await page.keyboard.insertText("abc");
@@ -497,12 +542,15 @@ describeWhere(can.devTools)("phones", () => {
     await context.close();
   });
 
+  // In WebKit, whose driver has no touch screen, the page shows no key row:
+  // there the prompt row alone is checked.
   it("the soft keyboard's space comes off the screen, the prompt row stays in view", async () => {
     const { context, page } = await start(undefined, phone);
     await waitForLineWaits(page, 1);
     assert.match(await page.$eval("meta[name=viewport]", (meta) => meta.content),
                  /interactive-widget=resizes-content/);
-    await page.setViewportSize({ width: 390, height: 420 });  // a keyboard over half the window
+    assert.equal(await page.isVisible("#key-row"), can.touch);
+    await page.setViewportSize({ width: phoneViewport.width, height: 420 });  // a keyboard over half the window
     await page.waitForFunction(() => {
       const bottom = (selector) => document.querySelector(selector).getBoundingClientRect().bottom;
       return bottom("#cursor") <= visualViewport.height && bottom("#key-row") <= visualViewport.height;
@@ -510,7 +558,9 @@ describeWhere(can.devTools)("phones", () => {
     await context.close();
   });
 
-  it("what an IME composes shows at the cursor, and arrives once when it commits", async () => {
+  // A composition needs an IME, which only the DevTools protocol drives
+  // (Input.imeSetComposition); WebDriver has no such input.
+  itWhere(can.devTools)("what an IME composes shows at the cursor, and arrives once when it commits", async () => {
     const { context, page } = await start();
     await waitForLineWaits(page, 1);
     const cdp = await context.newCDPSession(page);
@@ -537,9 +587,9 @@ async function centre(page, selector) {
   return [box.x + box.width / 2, box.y + box.height / 2];
 }
 
-describeWhere(can.devTools)("the width of a session", () => {
+describe("the width of a session", () => {
   for (const [query, viewport, width] of [["&columns=40", { width: 1024, height: 640 }, 40],
-                                          ["&columns=80", { width: 390, height: 844 }, 80]]) {
+                                          ["&columns=80", phoneViewport, 80]]) {
     it(`${query.slice(1)} gives ${width} columns in a ${viewport.width}-pixel window`, async () => {
       const { context, page } = await start(`?ticks=${goldenTicks}${query}`, { viewport });
       await waitForLineWaits(page, 1);
@@ -552,7 +602,7 @@ describeWhere(can.devTools)("the width of a session", () => {
     const { context, page } = await start();
     await waitForLineWaits(page, 1);
     await page.selectOption("#columns", "40");
-    assert.match(page.url(), /[?&]columns=40(&|$)/);
+    assert.match(await page.url(), /[?&]columns=40(&|$)/);
     await page.click("#screen");
     await typeLines(page, [...toMenu, "3"]);
     await waitForStatus(page, "ended 0");
@@ -570,9 +620,24 @@ describeWhere(can.devTools)("the width of a session", () => {
   });
 });
 
-describeWhere(can.devTools)("the page's look and messages", () => {
+// The darkest red of a PNG's pixels, by the browser's own image decoder:
+// within `clip` of the picture (viewport pixels, at a device-pixel ratio of 1).
+function darkestRed(page, png, clip) {
+  return page.evaluate(async ([base64, area]) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(area.width, area.height);
+    canvas.getContext("2d").drawImage(image, area.x, area.y, area.width, area.height, 0, 0, area.width, area.height);
+    const { data } = canvas.getContext("2d").getImageData(0, 0, area.width, area.height);
+    let least = 255;
+    for (let i = 0; i < data.length; i += 4) least = Math.min(least, data[i]);
+    return least;
+  }, [png.toString("base64"), clip]);
+}
+
+describe("the page's look and messages", () => {
   it("index.html shows the program's first frame before the program has loaded", async () => {
-    for (const viewport of [{ width: 1024, height: 640 }, { width: 390, height: 844 }]) {
+    for (const viewport of [{ width: 1024, height: 640 }, phoneViewport]) {
       const { context, page } = await start(undefined, { viewport });
       await waitForLineWaits(page, 1);
       const prerendered = await page.evaluate(async () => {
@@ -590,6 +655,9 @@ describeWhere(can.devTools)("the page's look and messages", () => {
     }
   });
 
+  // Chromium and Firefox report a refusal on the console; WebKit's driver
+  // tells nothing of the console, and there the program's running under
+  // the policy shows that it allows the program.
   it("a Content-Security-Policy that allows only the site's own files", async () => {
     const { context, page } = await start();
     await waitForLineWaits(page, 1);
@@ -600,7 +668,9 @@ describeWhere(can.devTools)("the page's look and messages", () => {
     await context.close();
   });
 
-  it("idle at a prompt, the page recalculates no style while the cursor blinks", async () => {
+  // Counting style recalculations needs the DevTools protocol's
+  // performance counters; no WebDriver has them.
+  itWhere(can.devTools)("idle at a prompt, the page recalculates no style while the cursor blinks", async () => {
     const { context, page } = await start();
     await waitForLineWaits(page, 1);
     const cdp = await context.newCDPSession(page);
@@ -616,15 +686,18 @@ describeWhere(can.devTools)("the page's look and messages", () => {
     await context.close();
   });
 
-  it("in forced colours the cursor has the text's colour", async () => {
-    const { context, page } = await start();
-    await page.emulateMedia({ forcedColors: "active" });
+  // Chromium emulates forced colours; Firefox has them as a preference
+  // (a Firefox of its own); WebKitGTK has no forced colours at all.
+  itWhere(can.forcedColors)("in forced colours the cursor has the text's colour", async () => {
+    const { context, page } = await start(undefined, { forcedColors: "active" });
     await waitForLineWaits(page, 1);
     const colours = await page.evaluate(() => ({
+      forced: matchMedia("(forced-colors: active)").matches,
       cursor: getComputedStyle(document.querySelector("#cursor")).backgroundColor,
       text: getComputedStyle(document.querySelector("#screen")).color,
       canvas: getComputedStyle(document.body).backgroundColor,
     }));
+    assert.equal(colours.forced, true);
     assert.equal(colours.cursor, colours.text);
     assert.notEqual(colours.cursor, colours.canvas);
     await context.close();
@@ -633,6 +706,7 @@ describeWhere(can.devTools)("the page's look and messages", () => {
   it("a run of █ over two rows has no seam between its cells at a device-pixel ratio of 1", async () => {
     const { context, page } = await start(undefined, { viewport: { width: 1280, height: 800 } });
     await waitForLineWaits(page, 1);
+    assert.equal(await page.evaluate(() => devicePixelRatio), 1);
     for (let i = 0; i < 100; i++) await press(page, "█");
     await rowBecomes(page, 24, "█".repeat(22));
     const cell = await page.evaluate(() => {
@@ -643,17 +717,7 @@ describeWhere(can.devTools)("the page's look and messages", () => {
     // Columns 5 to 18 of rows 23 and 24: every seam inside, none of the edges.
     const clip = { x: Math.ceil(cell.left + 4 * cell.width) + 1, y: Math.ceil(cell.top) + 1,
                    width: Math.floor(13 * cell.width), height: Math.floor(2 * cell.height) - 2 };
-    const png = await page.screenshot({ clip });
-    const darkest = await page.evaluate(async (base64) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const image = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      canvas.getContext("2d").drawImage(image, 0, 0);
-      const { data } = canvas.getContext("2d").getImageData(0, 0, image.width, image.height);
-      let least = 255;
-      for (let i = 0; i < data.length; i += 4) least = Math.min(least, data[i]);
-      return least;
-    }, png.toString("base64"));
+    const darkest = await darkestRed(page, await page.screenshot(), clip);
     // Light grey is 170; a seam between cells darkens it to about 140.
     assert.ok(darkest >= 165, `the darkest pixel of the run is ${darkest}`);
     await context.close();
@@ -702,15 +766,21 @@ describeWhere(can.devTools)("the page's look and messages", () => {
     await waitForLineWaits(page, 1);
     const box = await page.locator("#screen").boundingBox();
     const rowHeight = box.height / 25;
-    await page.mouse.move(box.x + 1, box.y + rowHeight / 2);
+    await page.mouse.move(Math.round(box.x + 1), Math.round(box.y + rowHeight / 2));
     await page.mouse.down();
-    await page.mouse.move(box.x + box.width - 1, box.y + 2.5 * rowHeight, { steps: 5 });
+    await page.mouse.move(Math.round(box.x + box.width - 1), Math.round(box.y + 2.5 * rowHeight), { steps: 5 });
     await page.mouse.up();
-    const cdp = await context.newCDPSession(page);
-    const c = { key: "c", code: "KeyC", windowsVirtualKeyCode: 67, modifiers: 2 };
-    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", commands: ["copy"], ...c });
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...c });
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    if (can.devTools) {
+      // Playwright's keys run no editing command in Chromium; a real Ctrl-C
+      // comes with the browser's copy command, as CDP sends it here.
+      const cdp = await context.newCDPSession(page);
+      const c = { key: "c", code: "KeyC", windowsVirtualKeyCode: 67, modifiers: 2 };
+      await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", commands: ["copy"], ...c });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...c });
+    } else {
+      await page.keyboard.press("Control+KeyC");
+    }
+    const copied = await readClipboard(page);
     assert.match(copied, /^ {29}_{16}\n {29}\| Zorbi's Lab! \|\n {29}-{16}$/);
     await context.close();
   });
@@ -726,7 +796,9 @@ describeWhere(can.devTools)("the page's look and messages", () => {
   });
 });
 
-describeWhere(can.devTools)("keeping the session", () => {
+// WebKitWebDriver tells nothing of downloads, nor of a prompt that closing
+// a window brings; Chromium's and Firefox's drivers do.
+describeWhere(can.downloadsAndPrompts)("keeping the session", () => {
   it("saved as text, the session is its plain transcript", async () => {
     const { context, page } = await start();
     await replayGolden(page);
@@ -744,8 +816,9 @@ describeWhere(can.devTools)("keeping the session", () => {
       else await page.click("#screen");  // a gesture, which the browser wants before it asks
       const dialogs = [];
       page.on("dialog", (dialog) => { dialogs.push(dialog.type()); dialog.accept(); });
+      const closed = page.waitForEvent("close");
       await page.close({ runBeforeUnload: true });
-      await page.waitForEvent("close");
+      await closed;
       assert.deepEqual(dialogs, typed ? ["beforeunload"] : []);
       await context.close();
     }

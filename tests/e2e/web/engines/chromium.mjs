@@ -3,6 +3,7 @@
 // one addition below.
 import { chromium } from "playwright-core";
 import { findOnPath } from "./find.mjs";
+import { refuseAsync } from "./facade.mjs";
 import { parseChord } from "./keys.mjs";
 
 // Playwright's keyboard knows a US layout only; a character that layout has
@@ -24,9 +25,19 @@ function pressAnyCharacter(page) {
   return page;
 }
 
+// Playwright takes an async predicate's promise for a true value at once.
+function refuseAsyncWaits(page) {
+  const waitForFunction = page.waitForFunction.bind(page);
+  page.waitForFunction = (fn, ...rest) => {
+    refuseAsync(fn);
+    return waitForFunction(fn, ...rest);
+  };
+  return page;
+}
+
 function withPages(context) {
   const newPage = context.newPage.bind(context);
-  context.newPage = async () => pressAnyCharacter(await newPage());
+  context.newPage = async () => refuseAsyncWaits(pressAnyCharacter(await newPage()));
   return context;
 }
 

@@ -36,7 +36,8 @@ export class FacadePage {
   constructor(driver, context) {
     this.driver = driver;
     this.contextObject = context;
-    this.listeners = { pageerror: [] };
+    this.listeners = { pageerror: [], console: [], dialog: [] };
+    this.closed = new Promise((resolve) => { this.markClosed = resolve; });
     this.keyboard = {
       down: (key) => this.driver.keyActions([{ down: key }]),
       up: (key) => this.driver.keyActions([{ up: key }]),
@@ -55,7 +56,29 @@ export class FacadePage {
     this.mouse = {
       click: (x, y, options = {}) => this.driver.pointer({ type: "mouse", x, y, clicks: options.clickCount ?? 1 }),
       dblclick: (x, y) => this.driver.pointer({ type: "mouse", x, y, clicks: 2 }),
+      // A drag, as playwright's: where the pointer is, pressed, moved in
+      // steps, released.
+      move: async (x, y, options = {}) => {
+        const steps = options.steps ?? 1;
+        const from = this.mousePosition;
+        for (let step = 1; step <= steps; step++) {
+          const at = { x: Math.round(from.x + (x - from.x) * step / steps),
+                       y: Math.round(from.y + (y - from.y) * step / steps) };
+          await this.driver.pointerMove(at, this.mouseDown);
+        }
+        this.mousePosition = { x, y };
+      },
+      down: async () => {
+        this.mouseDown = true;
+        await this.driver.pointerButton("down", this.mousePosition);
+      },
+      up: async () => {
+        this.mouseDown = false;
+        await this.driver.pointerButton("up", this.mousePosition);
+      },
     };
+    this.mousePosition = { x: 0, y: 0 };
+    this.mouseDown = false;
     this.touchscreen = {
       tap: (x, y) => this.driver.pointer({ type: "touch", x, y, clicks: 1 }),
     };
@@ -66,12 +89,28 @@ export class FacadePage {
 
   context() { return this.contextObject; }
   on(event, listener) { this.listeners[event]?.push(listener); }
-  emitError(message) {
-    for (const listener of this.listeners.pageerror) listener({ message });
+  emit(event, value) {
+    for (const listener of this.listeners[event] ?? []) listener(value);
+  }
+  emitError(message) { this.emit("pageerror", { message }); }
+
+  // "close", when the page has closed; "download", a file the page saved,
+  // with the path() where the engine put it.
+  waitForEvent(event) {
+    if (event === "close") return this.closed;
+    if (event === "download") return this.driver.nextDownload();
+    throw new Error(`no event ${event} in this engine's pages`);
   }
 
   goto(url) { return this.driver.goto(url); }
-  close() { return this.driver.close(); }
+  reload() { return this.driver.reload(); }
+  url() { return this.evaluate(() => location.href); }
+  title() { return this.evaluate(() => document.title); }
+  waitForTimeout(ms) { return pause(ms); }
+  textContent(selector) { return this.$eval(selector, (element) => element.textContent); }
+  // With runBeforeUnload, as a person closes the tab: the page may ask first,
+  // as a "dialog" event.
+  close(options = {}) { return this.driver.close(options); }
   setViewportSize(size) { return this.driver.setViewport(size); }
   viewportSize() { return this.driver.viewport; }
   async screenshot() { return this.driver.screenshot(); }
@@ -94,7 +133,10 @@ export class FacadePage {
       ${JSON.stringify(selector)}, ${fn.toString()}, ${JSON.stringify(arg)})`);
   }
 
+  // As playwright's, which takes an async function's promise for true at
+  // once: refused, so that no test waits for nothing.
   async waitForFunction(fn, arg, options = {}) {
+    refuseAsync(fn);
     const timeout = options.timeout ?? 30000;
     const until = Date.now() + timeout;
     for (;;) {
@@ -143,6 +185,33 @@ export class FacadePage {
   async tap(selector, options = {}) {
     const { x, y } = await this.pointOf(selector, options.position);
     await this.touchscreen.tap(x, y);
+  }
+
+  // As playwright's: the option chosen as the page's script would see it,
+  // with its input and change events.
+  selectOption(selector, value) {
+    return this.$eval(selector, (select, chosen) => {
+      select.value = chosen;
+      select.dispatchEvent(new Event("input", { bubbles: true }));
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    }, value);
+  }
+
+  // The little of playwright's locators the tests use: the box in the
+  // viewport.
+  locator(selector) {
+    return {
+      boundingBox: () => this.$eval(selector, (element) => {
+        const { x, y, width, height } = element.getBoundingClientRect();
+        return { x, y, width, height };
+      }),
+    };
+  }
+}
+
+export function refuseAsync(fn) {
+  if (fn.constructor.name === "AsyncFunction") {
+    throw new Error("waitForFunction takes a function that returns at once, not an async one");
   }
 }
 

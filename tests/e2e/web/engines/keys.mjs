@@ -27,7 +27,6 @@ const special = {
   ArrowDown: "\uE015", Insert: "\uE016", Delete: "\uE017", Meta: "\uE03D",
   // No key of the table is AltGraph: the right Alt is where a layout puts it.
   AltGraph: "\uE052", AltRight: "\uE052", ShiftRight: "\uE050", ControlRight: "\uE051",
-  ContextMenu: "\uE035",
 };
 for (let n = 1; n <= 12; n++) special[`F${n}`] = String.fromCodePoint(0xe031 + n - 1);
 

@@ -150,12 +150,38 @@ class WebKitDriver {
     }] });
   }
 
+  async pointerMove({ x, y }) {
+    await this.pointerActions([{ type: "pointerMove", x, y, origin: "viewport", duration: 0 }]);
+  }
+  async pointerButton(direction, { x, y }) {
+    await this.pointerActions([{ type: "pointerMove", x, y, origin: "viewport", duration: 0 },
+                               { type: direction === "down" ? "pointerDown" : "pointerUp", button: 0 }]);
+  }
+  // The mouse's actions, its pressed button kept from one call to the next.
+  pointerActions(actions) {
+    return this.session.command("POST", "/actions", { actions: [{
+      type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }] });
+  }
+
+  async reload() {
+    await this.session.command("POST", "/refresh", {});
+    await this.watchErrors();
+  }
+
+  nextDownload() {
+    throw new Error("WebKitWebDriver tells nothing of downloads");
+  }
+
   async screenshot() {
     return Buffer.from(await this.session.command("GET", "/screenshot"), "base64");
   }
 
   async goto(url) {
     await this.session.command("POST", "/url", { url });
+    await this.watchErrors();
+  }
+
+  async watchErrors() {
     await this.evaluate(`void (window.__pageErrors ??= [],
       addEventListener("error", (event) => __pageErrors.push(event.message)),
       addEventListener("unhandledrejection", (event) => __pageErrors.push(String(event.reason))))`);
@@ -182,7 +208,10 @@ class WebKitDriver {
   addInitScript() {
     throw new Error("WebKitWebDriver runs no script before the page's own");
   }
-  close() { return this.session.end(); }
+  async close() {
+    await this.session.end();
+    this.facade.markClosed();
+  }
 }
 
 // Text on the X display's clipboard, put there as another program's copy:
@@ -197,6 +226,17 @@ function putOnXClipboard(display, text) {
   });
 }
 
+function readXClipboard(display) {
+  return new Promise((resolve, reject) => {
+    const xclip = spawn(findOnPath("xclip"), ["-selection", "clipboard", "-out"],
+                        { stdio: ["ignore", "pipe", "ignore"], env: { ...process.env, DISPLAY: display } });
+    let text = "";
+    xclip.stdout.setEncoding("utf8").on("data", (data) => { text += data; });
+    xclip.on("error", reject);
+    xclip.on("exit", () => resolve(text));
+  });
+}
+
 export async function launchWebKit() {
   const xvfb = await startXvfb();
   const sessions = new Set();
@@ -204,7 +244,9 @@ export async function launchWebKit() {
   // with the time zone it asks for.
   const open = async (options = {}) => {
     const viewport = options.viewport ?? { width: 1280, height: 720 };
-    const browserArguments = options.timezoneId ? [`--time-zone=${options.timezoneId}`] : [];
+    const browserArguments = [];
+    if (options.timezoneId) browserArguments.push(`--time-zone=${options.timezoneId}`);
+    if (options.userAgent) browserArguments.push(`--user-agent=${options.userAgent}`);
     let session = null;
     const context = new FacadeContext(async (owner) => {
       if (session) throw new Error("one page a context in WebKit");
@@ -222,6 +264,7 @@ export async function launchWebKit() {
       await session.end();
     });
     context.putOnClipboard = (text) => putOnXClipboard(xvfb.display, text);
+    context.readClipboard = () => readXClipboard(xvfb.display);
     return context;
   };
   return {

@@ -3,7 +3,7 @@
 //   1. transfer size: every file of the site (the manifest, icons and worker
 //      too, whatever the build puts there), gzip -9, against the 200 KB goal;
 //   2. navigation to the title frame (its rows in the DOM, from the HTML or
-//      the program, the font loaded, the next animation frame painted), and
+//      the program; and painted in its font, as presented), and
 //      to the program's first wait, median of 10 loads, against
 //      a static page of the same 25 rows: cold (a fresh context each, nothing
 //      cached), warm (reloads in one tab), and cold on a slow phone (the CPU
@@ -59,16 +59,19 @@ function instrument() {
   const titleShown = () => document.querySelector("#screen > div:nth-child(2)")?.textContent.includes("Zorbi's Lab!");
   const waitsSeen = () => document.querySelector("#screen")?.dataset.lineWaits === "1";
   const check = () => {
-    if (bench.titleDom === null && titleShown()) {
-      bench.titleDom = performance.now();
-      // The font as the rows use it, loaded, and the frame after it painted.
-      document.fonts.load('16px "CP437 Mono"', "Zorbi").then(() => requestAnimationFrame(() => {
-        bench.titlePainted = performance.now();
-      }));
-    }
+    if (bench.titleDom === null && titleShown()) bench.titleDom = performance.now();
     if (bench.programWaits === null && waitsSeen()) bench.programWaits = performance.now();
     return bench.titleDom !== null && bench.programWaits !== null;
   };
+  // The title painted in its font: the frame that first showed a row of the
+  // screen, as presented. Chromium takes text for contentful only once it is
+  // visible, so a row in a font still loading (font-display: block) counts
+  // when the font has come. (A promise of document.fonts.load made before
+  // the style sheet has applied settles at once, with no font.)
+  new PerformanceObserver((list) => {
+    const row = list.getEntries().find((entry) => entry.element?.parentElement?.id === "screen");
+    if (bench.titlePainted === null && row) bench.titlePainted = row.startTime;
+  }).observe({ type: "largest-contentful-paint", buffered: true });
   new MutationObserver((records, observer) => { if (check()) observer.disconnect(); })
     .observe(document, { subtree: true, attributes: true, attributeFilter: ["data-line-waits"],
                          childList: true, characterData: true });
@@ -230,7 +233,7 @@ try {
     ...[["cold", title, titleBaseline, loads], ["warm", warm, warmBaseline, loads],
         ["slow phone (CPU/4, 1.6 Mbit/s, 150 ms RTT), cold", slow, slowBaseline, slowLoads]]
       .map(([how, page, baseline, count]) => [
-        `navigation to the title frame painted, font loaded, ${how}, median of ${count}`,
+        `navigation to the title frame painted in its font, ${how}, median of ${count}`,
         `${ms(page.painted)} (${(page.painted / baseline.painted).toFixed(2)} ×)`,
         ms(baseline.painted) + " (static page)", "≤ 1.1 × the static page",
         page.painted <= 1.1 * baseline.painted]),

@@ -155,12 +155,15 @@ async function loadTimes(browser, url, { warm, profile }) {
   return times;
 }
 
-// The page's loads and the baseline's take turns, so that both meet the
-// machine in the same state.
+// The page's loads and the baseline's take turns, and which goes first
+// turns too, so that both meet the machine in the same state (the first of
+// a pair follows its own kind's closed context as often as the other's).
 async function titleTimes(browser, urls, { count = loads, ...how } = {}) {
   const times = urls.map(() => ({ dom: [], painted: [], waits: [] }));
   for (let i = 0; i < count; i++) {
-    for (const [index, url] of urls.entries()) {
+    for (let turn = 0; turn < urls.length; turn++) {
+      const index = (i + turn) % urls.length;
+      const url = urls[index];
       const { titleDom, titlePainted, programWaits } = await loadTimes(browser, url, how);
       times[index].dom.push(titleDom);
       times[index].painted.push(titlePainted);

@@ -258,7 +258,7 @@
   document.addEventListener("mousedown", (event) => {
     if (lastPointer !== "mouse" && !onControl(event)) event.preventDefault();
   });
-  document.addEventListener("pointerup", focusKeys);
+  document.addEventListener("pointerup", (event) => { if (!onControl(event)) focusKeys(); });
   document.addEventListener("click", (event) => { if (!onControl(event)) focusKeys(); });
   window.addEventListener("focus", focusKeys);
 

@@ -601,7 +601,11 @@ describe("the width of a session", () => {
   it("the control sets the next session's width, and the address keeps it", async () => {
     const { context, page } = await start();
     await waitForLineWaits(page, 1);
-    await page.selectOption("#columns", "40");
+    // As a user picks it from the keyboard: the list opened with a click,
+    // the option's first character typed, Enter.
+    await page.click("#columns");
+    await page.keyboard.press("4");
+    await page.keyboard.press("Enter");
     assert.match(await page.url(), /[?&]columns=40(&|$)/);
     await page.click("#screen");
     await typeLines(page, [...toMenu, "3"]);

@@ -187,16 +187,6 @@ export class FacadePage {
     await this.touchscreen.tap(x, y);
   }
 
-  // As playwright's: the option chosen as the page's script would see it,
-  // with its input and change events.
-  selectOption(selector, value) {
-    return this.$eval(selector, (select, chosen) => {
-      select.value = chosen;
-      select.dispatchEvent(new Event("input", { bubbles: true }));
-      select.dispatchEvent(new Event("change", { bubbles: true }));
-    }, value);
-  }
-
   // The little of playwright's locators the tests use: the box in the
   // viewport.
   locator(selector) {

@@ -4,24 +4,16 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace zl {
 
-std::optional<int> EnvironmentNumber(const char* name) {
-  const char* text = std::getenv(name);
-  if (text == nullptr) {
-    return std::nullopt;
-  }
-  int value = 0;
-  const char* end = text + std::strlen(text);
-  const auto [rest, error] = std::from_chars(text, end, value);
-  if (error != std::errc{} || rest != end) {
-    return std::nullopt;
-  }
-  return value;
-}
+namespace {
 
-std::optional<int> EnvironmentNumberWithin(const char* name, int lowest, int highest) {
+// The whole text of the variable as a whole number; one beyond what a long
+// long holds is that type's bound on its side. Nothing when the variable is
+// unset or its text is no number.
+std::optional<long long> WholeNumber(const char* name) {
   const char* text = std::getenv(name);
   if (text == nullptr) {
     return std::nullopt;
@@ -33,9 +25,29 @@ std::optional<int> EnvironmentNumberWithin(const char* name, int lowest, int hig
     return std::nullopt;
   }
   if (error == std::errc::result_out_of_range) {
-    return *text == '-' ? lowest : highest;
+    return *text == '-' ? std::numeric_limits<long long>::min()
+                        : std::numeric_limits<long long>::max();
   }
-  return static_cast<int>(std::clamp<long long>(value, lowest, highest));
+  return value;
+}
+
+}  // namespace
+
+std::optional<int> EnvironmentNumber(const char* name) {
+  const std::optional<long long> value = WholeNumber(name);
+  if (!value || *value < std::numeric_limits<int>::min() ||
+      *value > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*value);
+}
+
+std::optional<int> EnvironmentNumberWithin(const char* name, int lowest, int highest) {
+  const std::optional<long long> value = WholeNumber(name);
+  if (!value) {
+    return std::nullopt;
+  }
+  return static_cast<int>(std::clamp<long long>(*value, lowest, highest));
 }
 
 bool EnvironmentSet(const char* name) {

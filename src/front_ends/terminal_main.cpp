@@ -38,7 +38,6 @@ namespace {
 struct Host {
   bool plainOutput;  // not a terminal, or one that takes no escape sequences
   std::string term;  // TERM, empty when unset
-  int rows = zl::TextScreen::kHeight;
   int columns = zl::TextScreen::kMaxWidth;
   std::string characterSet;  // the locale's, for the glyphs and the keys
 };
@@ -151,9 +150,8 @@ int main(int argc, char** argv) {
             .characterSet = zl::LocaleCharacterSet()};
   if (!host.plainOutput) {
     const zl::TerminalSize size = zl::ReadTerminalSize(STDOUT_FILENO);
-    host.rows = size.rows;
     host.columns = size.columns;
-    if (!zl::LargeEnough(host.columns, host.rows)) {
+    if (!zl::LargeEnough(size.columns, size.rows)) {
       return zl::kExitFailure;
     }
   }

@@ -1,6 +1,7 @@
-# Writes SITE/sw.js from TEMPLATE with the site's version: a hash of every
-# other file of the site, so that any change to one makes a new version.
-#   cmake -DSITE=build-web/site -DTEMPLATE=web/sw.js -P web/stamp-version.cmake
+# Writes SITE/sw.js from TEMPLATE with the release, PROJECT_VERSION, and the
+# site's version: a hash of every other file of the site, so that any change
+# to one makes a new version.
+#   cmake -DSITE=build-web/site -DTEMPLATE=web/sw.js -DPROJECT_VERSION=1.0.0 -P web/stamp-version.cmake
 file(GLOB files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)

@@ -1,10 +1,12 @@
 "use strict";
-// The site's files kept for use without a network. VERSION is the build's
-// (a hash of the files, put in by the build), so that a new build's worker
-// fills a cache of its own and removes the old one.
+// The site's files kept for use without a network. The cache is named by
+// the release and by VERSION, the build's (a hash of the files, put in by
+// the build), so that a new build's worker fills a cache of its own and
+// removes the old one.
+const RELEASE = "@PROJECT_VERSION@";
 const VERSION = "@SITE_VERSION@";
 const PREFIX = `zorbis-lab ${self.registration.scope} `;
-const CACHE = PREFIX + VERSION;
+const CACHE = `${PREFIX}${RELEASE} ${VERSION}`;
 const FILES = ["./", "index.html", "style.css", "page.js", "zorbis-lab.js", "zorbis-lab.wasm",
                "cp437-mono.woff2", "manifest.webmanifest", "icon.svg"];
 

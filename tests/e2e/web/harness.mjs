@@ -12,7 +12,9 @@ import { launchFirefox } from "./engines/firefox.mjs";
 import { launchWebKit } from "./engines/webkit.mjs";
 
 export const repository = fileURLToPath(new URL("../../..", import.meta.url));
-export const site = join(repository, "build-web", "site");
+// The site that `cmake --preset web` builds, or another copy of it (a
+// release's, unpacked) named by $ZORBIS_LAB_SITE.
+export const site = process.env.ZORBIS_LAB_SITE || join(repository, "build-web", "site");
 
 const engines = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
 export const engine = process.env.ZORBIS_LAB_ENGINE || "chromium";

@@ -33,15 +33,11 @@ bool Closed(HANDLE handle) {
   return handle == nullptr || handle == INVALID_HANDLE_VALUE;
 }
 
-int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE input, HANDLE output,
-        int columns) {
+int Run(const zl::ProgramOptions& options, zl::Win32Console& console, zl::ConsoleUndoList& undoList,
+        HANDLE input, HANDLE output, int columns) {
   const bool keysFromConsole = console.Mode(zl::ConsoleStream::kInput).has_value();
   const bool plainOutput = !console.Mode(zl::ConsoleStream::kOutput).has_value();
-  // What the run changes on the console and in the process, given back on
-  // every way out: here, by the undo list's destructor when an exception
-  // passes, or by the control handler and the crash filter.
-  zl::ConsoleUndoList undoList(console);
-  if (!zl::InstallConsoleControl(undoList, {.ctrlCIsAKey = keysFromConsole})) {
+  if (!zl::InstallConsoleControl({.ctrlCIsAKey = keysFromConsole})) {
     zl::ReportFailure("cannot set up the console's control handler");
     return zl::kExitFailure;
   }
@@ -101,7 +97,10 @@ int main(int argc, char** argv) {
     zl::ReportFailure("standard input is closed");
     return zl::kExitFailure;
   }
-  zl::Win32Console console(input, output);
+  // The console and what the run changes on it live as long as the
+  // process: the control handler's thread may still be giving the console
+  // back through them when main returns.
+  auto& console = *new zl::Win32Console(input, output);
   int columns = zl::TextScreen::kMaxWidth;
   if (const auto window = console.WindowSize()) {
     columns = window->columns;
@@ -109,10 +108,13 @@ int main(int argc, char** argv) {
       return zl::kExitFailure;
     }
   }
+  // Given back on every way out: here, or by the control handler and the
+  // crash filter.
+  auto& undoList = *new zl::ConsoleUndoList(console);
   try {
-    return Run(options, console, input, output, columns);
+    return Run(options, console, undoList, input, output, columns);
   } catch (const std::exception& failure) {
-    // The undo list has put the console back by now.
+    undoList.Leave(false);
     zl::ReportFailure(failure.what());
     return zl::kExitFailure;
   }

@@ -20,10 +20,12 @@
 #include "platform/windows/console_control.hpp"
 #include "platform/windows/console_host_device.hpp"
 #include "platform/windows/console_keyboard.hpp"
+#include "platform/windows/console_output.hpp"
 #include "platform/windows/console_setup.hpp"
 #include "platform/windows/console_traits.hpp"
 #include "platform/windows/console_undo_list.hpp"
 #include "platform/windows/local_time_clock.hpp"
+#include "platform/windows/system_message.hpp"
 #include "platform/windows/win32_console.hpp"
 #include "program/program.hpp"
 
@@ -56,7 +58,11 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, zl::Consol
   }
 
   zl::HandleOutput plain(output);
-  zl::ConsolePort port(console, undoList);
+  // Asked before the first frame, with the console's virtual-terminal
+  // output on.
+  const zl::ConsoleOutput consoleOutput =
+      plainOutput ? zl::ConsoleOutput::kCarriesOutSequences : zl::ProbeConsoleOutput(console);
+  zl::ConsolePort port(console, undoList, consoleOutput);
   std::unique_ptr<zl::Display> display;
   if (plainOutput) {
     display = std::make_unique<zl::PlainTextDisplay>(plain);
@@ -102,9 +108,9 @@ int main(int argc, char** argv) {
   // back through them when main returns.
   auto& console = *new zl::Win32Console(input, output);
   int columns = zl::TextScreen::kMaxWidth;
-  if (const auto window = console.WindowSize()) {
+  if (const auto window = console.Window()) {
     columns = window->columns;
-    if (!zl::LargeEnough(window->columns, window->rows)) {
+    if (!zl::LargeEnough(window->columns, window->rows, "console")) {
       return zl::kExitFailure;
     }
   }
@@ -115,7 +121,7 @@ int main(int argc, char** argv) {
     return Run(options, console, undoList, input, output, columns);
   } catch (const std::exception& failure) {
     undoList.Leave(false);
-    zl::ReportFailure(failure.what());
+    zl::ReportFailureOnConsole(failure.what());
     return zl::kExitFailure;
   }
 }

@@ -147,6 +147,7 @@ class SlowConsole final : public ConsoleApi {
   std::uint32_t OutputCodePage() override { return console.OutputCodePage(); }
   bool SetOutputCodePage(std::uint32_t page) override { return console.SetOutputCodePage(page); }
   bool Write(std::string_view bytes) override { return console.Write(bytes); }
+  std::optional<ConsoleWindow> Window() override { return console.Window(); }
 };
 
 TEST(ConsoleUndoList, AThreadThatComesWhileAnotherLeavesWaitsForItAndUndoesNothing) {

@@ -76,7 +76,7 @@ TerminalSize ConsolePort::Size() {
   const ConsoleWindow window = console_.Window().value_or(
       ConsoleWindow{.rows = TextScreen::kHeight, .columns = TextScreen::kMaxWidth});
   if (lines_) {
-    lines_->SetWidth(window.columns);
+    lines_->SetSize(window.rows, window.columns);
   }
   return TerminalSize{.rows = window.rows, .columns = window.columns};
 }

@@ -204,6 +204,24 @@ INSTANTIATE_TEST_SUITE_P(Menu, WindowsEndingTest,
                                            Ending{"RunTimeError", "1E39", 1, 5, 6}),
                          CaseName{});
 
+// The refusal names the console, as the help does.
+TEST_F(WindowsConsoleTest, ATooNarrowConsoleIsRefused) {
+  Start(WithReport(), PaneSize{.columns = 39, .rows = 25});
+  int status = -1;
+  ASSERT_TRUE(terminal().WaitForExit(status));
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(terminal().WaitUntil(
+      [](const Screen& screen) {
+        std::string text;
+        for (const std::string& row : screen.rows) {
+          text += row;
+        }
+        return text.find("zorbis-lab: the console is 39x25; it needs at least 40x24") !=
+               std::string::npos;
+      },
+      "the refusal"));
+}
+
 // As on a terminal (tests/e2e/tmux/resize_test.cpp), with the console's
 // window resized from inside: wine's console does not follow the pane.
 TEST_F(WindowsConsoleTest, ShrinkingShowsTheTopLeftAndGrowingBackShowsAll) {

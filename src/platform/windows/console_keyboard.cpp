@@ -52,19 +52,23 @@ ConsoleKeyboard::Wake ConsoleKeyboard::ReadEvents(std::vector<Key>& queue) {
   // A Ctrl-C that the console sent as an event overtakes the keys typed
   // before it, which still wait in the input: they go first.
   const unsigned ctrlCs = TakeCtrlCPresses();
-  DWORD pending = 0;
-  if (GetNumberOfConsoleInputEvents(input_, &pending) == 0) {
-    throw InputClosed{};
-  }
   bool resized = false;
-  while (pending > 0) {
+  while (true) {
+    // Asked afresh before each read: a read of more than is waiting would
+    // block until the next key.
+    DWORD pending = 0;
+    if (GetNumberOfConsoleInputEvents(input_, &pending) == 0) {
+      throw InputClosed{};
+    }
+    if (pending == 0) {
+      break;
+    }
     std::array<INPUT_RECORD, 128> records{};
     DWORD got = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(pending, records.size()));
-    if (ReadConsoleInputW(input_, records.data(), wanted, &got) == 0 || got == 0) {
+    if (ReadConsoleInputW(input_, records.data(), wanted, &got) == 0) {
       throw InputClosed{};
     }
-    pending -= std::min(got, pending);
     for (const INPUT_RECORD& record : std::span(records.data(), got)) {
       if (record.EventType == KEY_EVENT) {
         mapper_.Map(PlainEvent(record.Event.KeyEvent), queue);

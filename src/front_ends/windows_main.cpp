@@ -20,10 +20,12 @@
 #include "platform/windows/console_control.hpp"
 #include "platform/windows/console_host_device.hpp"
 #include "platform/windows/console_keyboard.hpp"
+#include "platform/windows/console_output.hpp"
 #include "platform/windows/console_setup.hpp"
 #include "platform/windows/console_traits.hpp"
 #include "platform/windows/console_undo_list.hpp"
 #include "platform/windows/local_time_clock.hpp"
+#include "platform/windows/system_message.hpp"
 #include "platform/windows/win32_console.hpp"
 #include "program/program.hpp"
 
@@ -33,15 +35,11 @@ bool Closed(HANDLE handle) {
   return handle == nullptr || handle == INVALID_HANDLE_VALUE;
 }
 
-int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE input, HANDLE output,
-        int columns) {
+int Run(const zl::ProgramOptions& options, zl::Win32Console& console, zl::ConsoleUndoList& undoList,
+        HANDLE input, HANDLE output, int columns) {
   const bool keysFromConsole = console.Mode(zl::ConsoleStream::kInput).has_value();
   const bool plainOutput = !console.Mode(zl::ConsoleStream::kOutput).has_value();
-  // What the run changes on the console and in the process, given back on
-  // every way out: here, by the undo list's destructor when an exception
-  // passes, or by the control handler and the crash filter.
-  zl::ConsoleUndoList undoList(console);
-  if (!zl::InstallConsoleControl(undoList, {.ctrlCIsAKey = keysFromConsole})) {
+  if (!zl::InstallConsoleControl({.ctrlCIsAKey = keysFromConsole})) {
     zl::ReportFailure("cannot set up the console's control handler");
     return zl::kExitFailure;
   }
@@ -60,7 +58,11 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, HANDLE inp
   }
 
   zl::HandleOutput plain(output);
-  zl::ConsolePort port(console, undoList);
+  // Asked before the first frame, with the console's virtual-terminal
+  // output on.
+  const zl::ConsoleOutput consoleOutput =
+      plainOutput ? zl::ConsoleOutput::kCarriesOutSequences : zl::ProbeConsoleOutput(console);
+  zl::ConsolePort port(console, undoList, consoleOutput);
   std::unique_ptr<zl::Display> display;
   if (plainOutput) {
     display = std::make_unique<zl::PlainTextDisplay>(plain);
@@ -101,19 +103,25 @@ int main(int argc, char** argv) {
     zl::ReportFailure("standard input is closed");
     return zl::kExitFailure;
   }
-  zl::Win32Console console(input, output);
+  // The console and what the run changes on it live as long as the
+  // process: the control handler's thread may still be giving the console
+  // back through them when main returns.
+  auto& console = *new zl::Win32Console(input, output);
   int columns = zl::TextScreen::kMaxWidth;
-  if (const auto window = console.WindowSize()) {
+  if (const auto window = console.Window()) {
     columns = window->columns;
-    if (!zl::LargeEnough(window->columns, window->rows)) {
+    if (!zl::LargeEnough(window->columns, window->rows, "console")) {
       return zl::kExitFailure;
     }
   }
+  // Given back on every way out: here, or by the control handler and the
+  // crash filter.
+  auto& undoList = *new zl::ConsoleUndoList(console);
   try {
-    return Run(options, console, input, output, columns);
+    return Run(options, console, undoList, input, output, columns);
   } catch (const std::exception& failure) {
-    // The undo list has put the console back by now.
-    zl::ReportFailure(failure.what());
+    undoList.Leave(false);
+    zl::ReportFailureOnConsole(failure.what());
     return zl::kExitFailure;
   }
 }

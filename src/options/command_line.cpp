@@ -35,14 +35,15 @@ std::variant<ProgramOptions, int> StartFromCommandLine(int argc, const char* con
   return kExitSuccess;
 }
 
-bool LargeEnough(int columns, int rows) {
+bool LargeEnough(int columns, int rows, std::string_view window) {
   constexpr int kMinimumColumns = TextScreen::kNarrowWidth;
   constexpr int kMinimumRows = TextScreen::kWindowRows;
   if (columns >= kMinimumColumns && rows >= kMinimumRows) {
     return true;
   }
-  std::fprintf(stderr, "zorbis-lab: the terminal is %dx%d; it needs at least %dx%d\n", columns,
-               rows, kMinimumColumns, kMinimumRows);
+  std::fprintf(stderr, "zorbis-lab: the %.*s is %dx%d; it needs at least %dx%d\n",
+               static_cast<int>(window.size()), window.data(), columns, rows, kMinimumColumns,
+               kMinimumRows);
   return false;
 }
 

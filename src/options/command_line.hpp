@@ -21,7 +21,8 @@ std::variant<ProgramOptions, int> StartFromCommandLine(int argc, const char* con
 
 // False, after one line on standard error saying so, when a terminal or
 // console window of `columns` x `rows` is too small for the program: it
-// needs 40 columns and the 24 rows of the text window.
-bool LargeEnough(int columns, int rows);
+// needs 40 columns and the 24 rows of the text window. `window` names it
+// in the line: "terminal", "console".
+bool LargeEnough(int columns, int rows, std::string_view window = "terminal");
 
 }  // namespace zl

@@ -9,8 +9,9 @@ class OutputPort {
  public:
   virtual ~OutputPort() = default;
 
-  // Writes all of `bytes`, or throws std::system_error when they cannot go
-  // out.
+  // Writes all of `bytes`, or throws when they cannot go out: a
+  // std::system_error, or on Windows a std::runtime_error with the
+  // system's text in UTF-8.
   virtual void Write(std::string_view bytes) = 0;
 };
 

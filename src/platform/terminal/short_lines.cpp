@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/terminal/escape_sequences.hpp"
@@ -16,8 +19,14 @@ bool IsFinalByte(char byte) {
   return byte >= 0x40 && byte <= 0x7e;
 }
 
+[[noreturn]] void Refuse(std::string_view what) {
+  throw std::logic_error("a frame that a console keeping sequences in cells would show changed: " +
+                         std::string(what));
+}
+
 // The length of the element at the start of `bytes`: a whole control
-// sequence, one control character, or one UTF-8 character.
+// sequence, an escape and the byte after it, one control character, or
+// one UTF-8 character.
 std::size_t ElementLength(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (lead == 0x1b && bytes.size() > 1 && bytes[1] == '[') {
@@ -26,6 +35,9 @@ std::size_t ElementLength(std::string_view bytes) {
       ++end;
     }
     return std::min(end + 1, bytes.size());
+  }
+  if (lead == 0x1b) {
+    return std::min<std::size_t>(2, bytes.size());
   }
   if (lead < 0xc0) {
     return 1;
@@ -41,6 +53,59 @@ std::size_t ElementLength(std::string_view bytes) {
 int Cells(std::string_view element) {
   const auto lead = static_cast<unsigned char>(element[0]);
   return lead >= 0x80 ? 1 : static_cast<int>(element.size());
+}
+
+char32_t CodePoint(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (lead < 0x80) {
+    return lead;
+  }
+  const std::size_t length = character.size();
+  char32_t point = lead & (length == 2 ? 0x1f : length == 3 ? 0x0f : 0x07);
+  for (const char byte : character.substr(1)) {
+    point = (point << 6) | (static_cast<unsigned char>(byte) & 0x3f);
+  }
+  return point;
+}
+
+// Characters a terminal shows in two columns or none (East Asian wide
+// ranges, emoji, combining marks), which the console counts as one cell.
+bool TakesOtherThanOneColumn(char32_t point) {
+  struct Range {
+    char32_t first;
+    char32_t last;
+  };
+  static constexpr Range kRanges[] = {
+      {0x0300, 0x036f}, {0x1100, 0x115f},   {0x200b, 0x200f},  {0x20d0, 0x20ff}, {0x2e80, 0xa4cf},
+      {0xac00, 0xd7a3}, {0xf900, 0xfaff},   {0xfe00, 0xfe0f},  {0xfe20, 0xfe6f}, {0xff00, 0xff60},
+      {0xffe0, 0xffe6}, {0x1f300, 0x1faff}, {0x20000, 0x3fffd}};
+  return std::any_of(std::begin(kRanges), std::end(kRanges), [point](const Range& range) {
+    return point >= range.first && point <= range.last;
+  });
+}
+
+bool IsSequence(std::string_view element) {
+  return element.starts_with("\x1b[");
+}
+
+// Whether the element's effect depends on where the cursor is.
+bool DependsOnTheCursor(std::string_view element) {
+  if (!IsSequence(element)) {
+    return true;  // a glyph, CR, LF, BS
+  }
+  switch (element.back()) {
+    case 'H':
+    case 'r':
+    case 'm':
+    case 'h':
+    case 'l':
+    case 'S':
+      return false;
+    case 'J':
+      return element != "\x1b[2J";
+    default:
+      return true;
+  }
 }
 
 // A control sequence's numeric parameters, an empty one as 0.
@@ -76,6 +141,20 @@ std::string ShortLines::Rewrite(std::string_view frame) {
     const std::size_t length = ElementLength(frame);
     const std::string_view element = frame.substr(0, length);
     frame.remove_prefix(length);
+    const auto lead = static_cast<unsigned char>(element[0]);
+    if (lead == 0x1b && !IsSequence(element)) {
+      Refuse("an escape sequence other than a control sequence");
+    }
+    if ((lead < 0x20 && lead != 0x1b && element != "\r" && element != "\n" && element != "\b") ||
+        lead == 0x7f) {
+      Refuse("a control character the console carries out itself");
+    }
+    if (lead >= 0x80 && TakesOtherThanOneColumn(CodePoint(element))) {
+      Refuse("a character a terminal does not show in one column");
+    }
+    if (lost_ && DependsOnTheCursor(element)) {
+      Refuse("a line broken with the cursor's place not known");
+    }
     if (element == "\r") {
       Append(escape::ColumnPosition(1), out);
     } else if (element == "\b") {
@@ -84,8 +163,11 @@ std::string ShortLines::Rewrite(std::string_view frame) {
       Append(element, out);
     }
   }
-  if (endsBlank_ && cursor_.row != 0) {
+  if (endsBlank_) {
     // A blank end would be erased by the console instead of drawn.
+    if (cursor_.row == 0) {
+      Refuse("a blank end with the cursor's place not known");
+    }
     Append(CursorBack(), out);
   }
   return out;
@@ -101,7 +183,10 @@ std::string ShortLines::OnFreshLine(std::string_view leave) {
 void ShortLines::Append(std::string_view element, std::string& out) {
   if (element == "\n") {
     // The console's own line end: it starts a line, as this one does.
-    if (endsBlank_ && cursor_.row != 0) {
+    if (endsBlank_) {
+      if (cursor_.row == 0) {
+        Refuse("a blank end with the cursor's place not known");
+      }
       Append(CursorBack(), out);
     }
     out += element;
@@ -131,49 +216,77 @@ void ShortLines::BreakLine(std::string& out) {
   out += '\n';
   cells_ = 0;
   endsBlank_ = false;
-  if (cursor_.row != 0) {
-    const std::string back = CursorBack();
-    out += back;
-    cells_ = static_cast<int>(back.size());
+  if (cursor_.row == 0) {
+    lost_ = true;
+    return;
   }
+  const std::string back = CursorBack();
+  out += back;
+  cells_ = static_cast<int>(back.size());
 }
 
 void ShortLines::Track(std::string_view element) {
-  if (element == "\n") {
-    cursor_.row += cursor_.row != 0 ? 1 : 0;
-    return;
-  }
-  if (!element.starts_with("\x1b[")) {
-    // A character: the cursor one on.
-    cursor_.column += cursor_.row != 0 ? 1 : 0;
-    return;
-  }
-  const std::vector<int> parameters = Parameters(element);
   const bool known = cursor_.row != 0;
-  switch (element.back()) {
+  if (element == "\n") {
+    if (known && (cursor_.row == bottom_ || cursor_.row == height_)) {
+      Refuse("a line feed that scrolls");
+    }
+    cursor_.row += known ? 1 : 0;
+    return;
+  }
+  if (!IsSequence(element)) {
+    // A glyph: the cursor one on, or at the margin with the wrap pending.
+    if (known && cursor_.column > width_) {
+      Refuse("a glyph after the last column, which wraps");
+    }
+    cursor_.column += known ? 1 : 0;
+    return;
+  }
+  TrackSequence(element);
+  if (cursor_.row == 0) {
+    cursor_ = {};
+  }
+}
+
+void ShortLines::TrackSequence(std::string_view sequence) {
+  const std::vector<int> parameters = Parameters(sequence);
+  const bool known = cursor_.row != 0;
+  const int margin = std::min(cursor_.column, width_);
+  switch (sequence.back()) {
     case 'H':
-      cursor_ = {Parameter(parameters, 0), Parameter(parameters, 1)};
+      cursor_ = {std::min(Parameter(parameters, 0), height_),
+                 std::min(Parameter(parameters, 1), width_)};
+      lost_ = false;
       break;
     case 'r':
+      top_ = Parameter(parameters, 0);
+      bottom_ = parameters.size() > 1 && parameters[1] != 0 ? parameters[1] : height_;
       cursor_ = {1, 1};
+      lost_ = false;
       break;
     case 'd':
-      cursor_.row = known ? Parameter(parameters, 0) : 0;
+      cursor_.row = known ? std::min(Parameter(parameters, 0), height_) : 0;
       break;
     case 'G':
-      cursor_.column = known ? Parameter(parameters, 0) : 0;
+      cursor_.column = known ? std::min(Parameter(parameters, 0), width_) : 0;
       break;
     case 'A':
-      cursor_.row = known ? std::max(1, cursor_.row - Parameter(parameters, 0)) : 0;
-      break;
     case 'B':
-      cursor_.row = known ? cursor_.row + Parameter(parameters, 0) : 0;
+      if (InScrollRegion()) {
+        Refuse("a row move inside a scroll region");
+      }
+      if (known) {
+        const int step = Parameter(parameters, 0);
+        cursor_.row = sequence.back() == 'A' ? std::max(1, cursor_.row - step)
+                                             : std::min(height_, cursor_.row + step);
+        cursor_.column = margin;
+      }
       break;
     case 'C':
-      cursor_.column = known ? cursor_.column + Parameter(parameters, 0) : 0;
+      cursor_.column = known ? std::min(width_, margin + Parameter(parameters, 0)) : 0;
       break;
     case 'D':
-      cursor_.column = known ? std::max(1, cursor_.column - Parameter(parameters, 0)) : 0;
+      cursor_.column = known ? std::max(1, margin - Parameter(parameters, 0)) : 0;
       break;
     case 'J':
     case 'K':
@@ -185,9 +298,6 @@ void ShortLines::Track(std::string_view element) {
       break;  // the cursor stays
     default:
       cursor_ = {};
-  }
-  if (cursor_.row == 0) {
-    cursor_ = {};
   }
 }
 

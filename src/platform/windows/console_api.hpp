@@ -8,11 +8,21 @@ namespace zl {
 
 enum class ConsoleStream : std::uint8_t { kInput, kOutput };
 
-// The few console calls whose effects outlive the program: its modes, its
-// output code page, and what is written to it. Behind an interface so that
-// the set-up and the way back can be watched on a console of the tests' own.
-// Every call is plain enough for a console control handler or a crash
-// filter to make.
+// The console's window as its screen buffer tells it: its size, and the
+// cursor's place in it, counted from 1.
+struct ConsoleWindow {
+  int rows = 0;
+  int columns = 0;
+  int cursorRow = 0;
+  int cursorColumn = 0;
+};
+
+// The few console calls whose effects outlive the program (its modes, its
+// output code page, and what is written to it) and the window they are
+// seen in. Behind an interface so that the set-up, the frames and the way
+// back can be watched on a console of the tests' own. Every call but
+// Window is plain enough for a console control handler or a crash filter
+// to make.
 class ConsoleApi {
  public:
   virtual ~ConsoleApi() = default;
@@ -25,6 +35,8 @@ class ConsoleApi {
   virtual bool SetOutputCodePage(std::uint32_t codePage) = 0;
   // Writes all of `bytes` to the output; false when they cannot go out.
   virtual bool Write(std::string_view bytes) = 0;
+  // Empty when the output is no console.
+  virtual std::optional<ConsoleWindow> Window() = 0;
 };
 
 }  // namespace zl

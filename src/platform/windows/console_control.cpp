@@ -5,6 +5,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "platform/windows/console_undo_list.hpp"
+
 namespace zl {
 namespace {
 
@@ -23,9 +25,11 @@ BOOL WINAPI OnControl(DWORD event) {
     return TRUE;
   }
   // Ctrl-Break, the window closed, log-off, shut-down: the console back as
-  // found, then the system's own handler ends the process.
+  // found (or as the main thread, leaving first, gives it back), then the
+  // process ends here, as the system's own handler would end it, before
+  // the main thread can go on.
   ConsoleUndoList::LeaveAfterCrash();
-  return FALSE;
+  ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
@@ -37,18 +41,9 @@ void OnAbort(int /*signal*/) {
   ConsoleUndoList::LeaveAfterCrash();
 }
 
-void RemoveControlHandler() {
-  SetConsoleCtrlHandler(OnControl, FALSE);
-}
-
-void RemoveCrashFilter() {
-  SetUnhandledExceptionFilter(previousFilter);
-  std::signal(SIGABRT, previousAbort);
-}
-
 }  // namespace
 
-bool InstallConsoleControl(ConsoleUndoList& undoList, ConsoleControlOptions options) {
+bool InstallConsoleControl(ConsoleControlOptions options) {
   ctrlCIsAKey = options.ctrlCIsAKey;
   if (wakeEvent == nullptr) {
     wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -58,12 +53,7 @@ bool InstallConsoleControl(ConsoleUndoList& undoList, ConsoleControlOptions opti
   }
   previousFilter = SetUnhandledExceptionFilter(OnCrash);
   previousAbort = std::signal(SIGABRT, OnAbort);
-  undoList.PushCall(RemoveCrashFilter);
-  if (SetConsoleCtrlHandler(OnControl, TRUE) == 0) {
-    return false;
-  }
-  undoList.PushCall(RemoveControlHandler);
-  return true;
+  return SetConsoleCtrlHandler(OnControl, TRUE) != 0;
 }
 
 void* ConsoleControlWakeEvent() {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -48,28 +49,35 @@ ConsoleKeyboard::Wake ConsoleKeyboard::ReadEvents(std::vector<Key>& queue) {
   if (woken == WAIT_FAILED) {
     throw InputClosed{};
   }
-  // A Ctrl-C the console sent as an event is typed where it came.
-  queue.insert(queue.end(), TakeCtrlCPresses(), Key::Character(kCtrlC));
-  DWORD pending = 0;
-  if (GetNumberOfConsoleInputEvents(input_, &pending) == 0) {
-    throw InputClosed{};
-  }
-  if (pending == 0) {
-    return Wake::kKeys;
-  }
-  std::array<INPUT_RECORD, 128> records{};
-  DWORD got = 0;
-  if (ReadConsoleInputW(input_, records.data(), records.size(), &got) == 0) {
-    throw InputClosed{};
-  }
+  // A Ctrl-C that the console sent as an event overtakes the keys typed
+  // before it, which still wait in the input: they go first.
+  const unsigned ctrlCs = TakeCtrlCPresses();
   bool resized = false;
-  for (const INPUT_RECORD& record : std::span(records.data(), got)) {
-    if (record.EventType == KEY_EVENT) {
-      mapper_.Map(PlainEvent(record.Event.KeyEvent), queue);
-    } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      resized = true;
+  while (true) {
+    // Asked afresh before each read: a read of more than is waiting would
+    // block until the next key.
+    DWORD pending = 0;
+    if (GetNumberOfConsoleInputEvents(input_, &pending) == 0) {
+      throw InputClosed{};
+    }
+    if (pending == 0) {
+      break;
+    }
+    std::array<INPUT_RECORD, 128> records{};
+    DWORD got = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(pending, records.size()));
+    if (ReadConsoleInputW(input_, records.data(), wanted, &got) == 0) {
+      throw InputClosed{};
+    }
+    for (const INPUT_RECORD& record : std::span(records.data(), got)) {
+      if (record.EventType == KEY_EVENT) {
+        mapper_.Map(PlainEvent(record.Event.KeyEvent), queue);
+      } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        resized = true;
+      }
     }
   }
+  queue.insert(queue.end(), ctrlCs, Key::Character(kCtrlC));
   return resized ? Wake::kResize : Wake::kKeys;
 }
 

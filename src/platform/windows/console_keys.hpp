@@ -23,6 +23,9 @@ inline constexpr std::uint32_t kRightAlt = 0x0001;
 inline constexpr std::uint32_t kLeftAlt = 0x0002;
 inline constexpr std::uint32_t kRightCtrl = 0x0004;
 inline constexpr std::uint32_t kLeftCtrl = 0x0008;
+// The grey keys beside the keypad (arrows, Insert, Home ...), not the
+// keypad's own.
+inline constexpr std::uint32_t kEnhancedKey = 0x0100;
 }  // namespace control_key
 
 // Turns console key events into the keys a terminal would have sent for the
@@ -31,8 +34,10 @@ inline constexpr std::uint32_t kLeftCtrl = 0x0008;
 // key without a code); Alt with a key a key without a code, as ESC and the
 // key are on a terminal, but AltGr (Ctrl with the right Alt) with its
 // character; every other key without a code. A key that types nothing on
-// a terminal (a modifier alone, a key released) gives nothing. Each event
-// gives its key as many times as its repeat count.
+// a terminal (a modifier alone, a key released, a keypad digit typed with
+// Alt as part of a character's number) gives nothing; the character that
+// the console composes from the number comes with Alt's release. Each
+// event gives its key as many times as its repeat count.
 class ConsoleKeyMapper {
  public:
   void Map(const ConsoleKeyEvent& event, std::vector<Key>& keys);

@@ -1,5 +1,7 @@
 #include "platform/windows/console_undo_list.hpp"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -71,13 +73,6 @@ void ConsoleUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
   undo.bytes.Set(bytes);
 }
 
-void ConsoleUndoList::PushCall(UndoCall undo) {
-  Undo& next = Next();
-  next.kind = Kind::kCall;
-  next.call = undo;
-  ++count_;
-}
-
 bool ConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
   switch (undo.kind) {
     case Kind::kMode:
@@ -90,31 +85,35 @@ bool ConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
       }
       return console_.Write(undo.bytes.Get());
     }
-    case Kind::kCall:
-      undo.call();
-      return true;
   }
   return true;
 }
 
 bool ConsoleUndoList::Leave(bool consoleGone) {
+  const std::uint32_t self = GetCurrentThreadId();
+  std::uint32_t leaving = 0;
+  if (!leavingThread_.compare_exchange_strong(leaving, self) && leaving != self) {
+    // Another thread leaves: the console is back once it is done (or the
+    // process ends meanwhile, when that thread is a handler's).
+    while (!left_) {
+      Sleep(1);
+    }
+    return undone_;
+  }
   bool undone = true;
   while (count_ > 0) {
-    // Out of the handlers' sight before it runs, so that none runs it twice.
+    // Taken off before it runs, so that a crash in it does not run it again.
     const std::size_t index = --count_;
     undone = Run(undos_[index], !consoleGone) && undone;
   }
-  return undone;
+  undone_ = undone_ && undone;
+  left_ = true;
+  return undone_;
 }
 
 void ConsoleUndoList::LeaveAfterCrash() {
-  ConsoleUndoList* undoList = processUndoList;
-  if (undoList == nullptr) {
-    return;
-  }
-  // Taken all at once: a second way out on the way finds nothing left.
-  for (std::size_t index = undoList->count_.exchange(0); index-- > 0;) {
-    undoList->Run(undoList->undos_[index], true);
+  if (ConsoleUndoList* undoList = processUndoList) {
+    undoList->Leave(false);
   }
 }
 

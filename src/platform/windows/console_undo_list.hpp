@@ -11,19 +11,21 @@
 
 namespace zl {
 
-// The one owner of what the program changes on its console and in the
-// process for the run, as the terminal undo list is on POSIX. Each set-up step
-// leaves its undo here as it succeeds; Leave runs them newest first, once.
-// The undos are plain data in place, so that a console control handler or
-// the crash filter can run them too (LeaveAfterCrash), from another thread
-// or where nothing may allocate.
+// The one owner of what the program changes on its console for the run, as
+// the terminal undo list is on POSIX. Each set-up step leaves its undo here
+// as it succeeds; Leave runs them newest first. The undos are plain data in
+// place, so that a console control handler or the crash filter can run them
+// too (LeaveAfterCrash), from another thread or where nothing may allocate.
+// Leaving is done once, by whichever thread comes first; a thread that comes
+// while another leaves waits until it is done, so the console is never
+// handed back twice over or half-way. The program's own list lives as long
+// as the process: a handler's thread may still be in it when main returns.
 //
 // One undo list at a time per process: the console is the process's own.
 class ConsoleUndoList {
  public:
   static constexpr std::size_t kMaxBytes = LeaveBytes::kMaxBytes;
   using BytesHandle = std::size_t;
-  using UndoCall = void (*)();
 
   explicit ConsoleUndoList(ConsoleApi& console);
   ~ConsoleUndoList();
@@ -38,25 +40,24 @@ class ConsoleUndoList {
   // UpdateBytes.
   BytesHandle PushBytes(std::string_view bytes);
   void UpdateBytes(BytesHandle handle, std::string_view bytes);
-  // A change to the process (a handler installed): `undo` takes it back.
-  void PushCall(UndoCall undo);
 
-  // Undoes every step, newest first; a second call finds nothing left.
-  // `consoleGone`: the console is closing, so nothing is written to it.
-  // False when the console refused an undo.
+  // Undoes every step, newest first, once: a later call, or one from
+  // another thread while the first runs, waits until the undos are done and
+  // runs none. A call from the thread that is leaving (a crash on the way)
+  // runs what is left. `consoleGone`: the console is closing, so nothing is
+  // written to it. False when the console refused an undo.
   bool Leave(bool consoleGone);
 
-  // Runs the undos of the process's undo list, once; for the control handler
-  // and the crash filter.
+  // Leaves the process's undo list, if there is one; for the control
+  // handler and the crash filter.
   static void LeaveAfterCrash();
 
  private:
-  enum class Kind : std::uint8_t { kMode, kCodePage, kBytes, kCall };
+  enum class Kind : std::uint8_t { kMode, kCodePage, kBytes };
   struct Undo {
     Kind kind = Kind::kMode;
     ConsoleStream stream = ConsoleStream::kInput;
     std::uint32_t found = 0;  // kMode, kCodePage
-    UndoCall call = nullptr;  // kCall
     LeaveBytes bytes;         // kBytes
   };
   static constexpr std::size_t kMaxUndos = 16;
@@ -66,8 +67,12 @@ class ConsoleUndoList {
 
   ConsoleApi& console_;
   std::array<Undo, kMaxUndos> undos_{};
-  // Undos [0, count_) are in force; a handler takes the count once.
+  // Undos [0, count_) are in force; each is taken off before it runs.
   std::atomic<std::size_t> count_{0};
+  // The thread that leaves (0 until one does), and whether it is done.
+  std::atomic<std::uint32_t> leavingThread_{0};
+  std::atomic<bool> left_{false};
+  std::atomic<bool> undone_{true};
 };
 
 }  // namespace zl

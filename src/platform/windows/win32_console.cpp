@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "console/text_screen.hpp"
+#include "platform/windows/system_message.hpp"
 
 #include <algorithm>
 #include <limits>
-#include <system_error>
 
 namespace zl {
 
@@ -47,39 +47,42 @@ bool Win32Console::Write(std::string_view bytes) {
   return WriteAllToHandle(output_, bytes);
 }
 
-std::optional<TerminalSize> Win32Console::WindowSize() const {
+std::optional<ConsoleWindow> Win32Console::Window() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(output_, &info) == 0) {
     return std::nullopt;
   }
-  return TerminalSize{.rows = info.srWindow.Bottom - info.srWindow.Top + 1,
-                      .columns = info.srWindow.Right - info.srWindow.Left + 1};
+  return ConsoleWindow{.rows = info.srWindow.Bottom - info.srWindow.Top + 1,
+                       .columns = info.srWindow.Right - info.srWindow.Left + 1,
+                       .cursorRow = info.dwCursorPosition.Y - info.srWindow.Top + 1,
+                       .cursorColumn = info.dwCursorPosition.X - info.srWindow.Left + 1};
 }
 
 void HandleOutput::Write(std::string_view bytes) {
   if (!WriteAllToHandle(handle_, bytes)) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "writing the output");
+    throw SystemError("writing the output");
   }
 }
 
 void ConsolePort::Write(std::string_view bytes) {
-  if (!console_.Write(lines_.Rewrite(bytes))) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "writing to the console");
+  const bool written = lines_ ? console_.Write(lines_->Rewrite(bytes)) : console_.Write(bytes);
+  if (!written) {
+    throw SystemError("writing to the console");
   }
 }
 
 TerminalSize ConsolePort::Size() {
   // A console that cannot say is taken as the PC's screen.
-  const TerminalSize size = console_.WindowSize().value_or(
-      TerminalSize{.rows = TextScreen::kHeight, .columns = TextScreen::kMaxWidth});
-  lines_.SetWidth(size.columns);
-  return size;
+  const ConsoleWindow window = console_.Window().value_or(
+      ConsoleWindow{.rows = TextScreen::kHeight, .columns = TextScreen::kMaxWidth});
+  if (lines_) {
+    lines_->SetSize(window.rows, window.columns);
+  }
+  return TerminalSize{.rows = window.rows, .columns = window.columns};
 }
 
 void ConsolePort::KeepLeaveBytes(std::string_view bytes) {
-  const std::string leave = ShortLines::OnFreshLine(bytes);
+  const std::string leave = lines_ ? ShortLines::OnFreshLine(bytes) : std::string(bytes);
   if (leave_) {
     undoList_.UpdateBytes(*leave_, leave);
   } else {

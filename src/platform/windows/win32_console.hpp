@@ -7,6 +7,7 @@
 #include "platform/terminal/output_port.hpp"
 #include "platform/terminal/short_lines.hpp"
 #include "platform/windows/console_api.hpp"
+#include "platform/windows/console_output.hpp"
 #include "platform/windows/console_undo_list.hpp"
 
 namespace zl {
@@ -27,9 +28,8 @@ class Win32Console final : public ConsoleApi {
   std::uint32_t OutputCodePage() override;
   bool SetOutputCodePage(std::uint32_t codePage) override;
   bool Write(std::string_view bytes) override;
-
-  // The console window's size (srWindow), or empty when there is none.
-  std::optional<TerminalSize> WindowSize() const;
+  // From srWindow and dwCursorPosition.
+  std::optional<ConsoleWindow> Window() override;
 
  private:
   void* Handle(ConsoleStream stream) const {
@@ -51,21 +51,25 @@ class HandleOutput final : public OutputPort {
 };
 
 // The console as a display needs it, handed back by the console undo list.
+// Frames go to a console that keeps sequences in its cells as ShortLines.
 class ConsolePort final : public TerminalPort {
  public:
-  ConsolePort(Win32Console& console, ConsoleUndoList& undoList)
-      : console_(console), undoList_(undoList) {}
+  ConsolePort(ConsoleApi& console, ConsoleUndoList& undoList, ConsoleOutput output)
+      : console_(console), undoList_(undoList) {
+    if (output == ConsoleOutput::kKeepsSequencesInCells) {
+      lines_.emplace();
+    }
+  }
 
   void Write(std::string_view bytes) override;
   TerminalSize Size() override;
   void KeepLeaveBytes(std::string_view bytes) override;
 
  private:
-  Win32Console& console_;
+  ConsoleApi& console_;
   ConsoleUndoList& undoList_;
   std::optional<ConsoleUndoList::BytesHandle> leave_;
-  // Windows' console carries out the sequences; wine's keeps them in cells.
-  ShortLines lines_;
+  std::optional<ShortLines> lines_;
 };
 
 }  // namespace zl

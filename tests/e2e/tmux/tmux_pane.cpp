@@ -49,9 +49,11 @@ constexpr std::string_view kLauncher =
 // screen the program left.
 constexpr std::string_view kWrapper =
     "dir=$1 jobs=$2 afterwards=$3 launcher=$4\n"
-    // Outlives its terminal, to tell the program's status after a hang-up;
+    // Outlives its terminal, to tell the program's status after a hang-up,
+    // and the terminal's interrupt character, which reaches it where the
+    // program leaves the terminal's settings as they are (wine's console);
     // a trap with a command leaves the program the default action.
-    "trap : HUP\n"
+    "trap : HUP INT\n"
     "shift 4\n"
     "stty -g > \"$dir/before\"\n"
     "if [ \"$jobs\" = 1 ]; then set -m; fi\n"

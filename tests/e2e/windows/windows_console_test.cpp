@@ -2,6 +2,7 @@
 // screens, a resize and each ending, with the console's modes read back
 // around the run by console_check in the same console.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,9 +67,12 @@ class WindowsConsoleTest : public ProgramTest {
   // The program has ended with `expected`; the console's modes and code
   // page are as they were before it, and the terminal's settings too.
   void ExpectEndedAndRestored(int expected) const {
+    ExpectEndedAndRestored(terminal(), {expected});
+  }
+  void ExpectEndedAndRestored(const TmuxPane& pane, const std::vector<int>& expected) const {
     int status = -1;
-    ASSERT_TRUE(terminal().WaitForExit(status));
-    EXPECT_EQ(status, expected);
+    ASSERT_TRUE(pane.WaitForExit(status));
+    EXPECT_THAT(status, ::testing::AnyOfArray(expected));
     std::ifstream file(report_);
     std::string before;
     std::string after;
@@ -76,7 +81,15 @@ class WindowsConsoleTest : public ProgramTest {
     ASSERT_TRUE(before.starts_with("before ")) << before;
     ASSERT_TRUE(after.starts_with("after ")) << after;
     EXPECT_EQ(after.substr(6), before.substr(7));
-    EXPECT_EQ(terminal().TerminalSettingsAfter(), terminal().TerminalSettingsBefore());
+    EXPECT_EQ(pane.TerminalSettingsAfter(), pane.TerminalSettingsBefore());
+  }
+
+  // The program in the console with its keys from the pipe of `writer`, a
+  // shell command that bash starts beside it and does not wait for.
+  std::unique_ptr<TmuxPane> StartWithKeysFrom(const std::string& writer) const {
+    Launch launch = WithReport();
+    launch.arguments = {"-c", "exec \"$0\" --ticks 47130 < <(" + writer + ")", ZORBIS_LAB_BINARY};
+    return std::make_unique<TmuxPane>("bash", PaneSize{}, launch);
   }
 
   std::string report_;
@@ -103,6 +116,55 @@ TEST_F(WindowsConsoleTest, EditsTheLineWithTheConsolesKeys) {
   }
   terminal().Enter();
   ASSERT_TRUE(terminal().WaitFor(Disclaimer()));
+}
+
+// Keys typed in a burst, as a fast typist sends them: wine's console hands
+// the Ctrl-C over as a control event of its own, ahead of the keys typed
+// before it, which still wait in its input. (The terminal's interrupt
+// character throws away the keys that wine's console has not read yet, as
+// when they come in the same write or while it is still busy with the
+// first frame: the letters go in a write of their own, once the console
+// has had time to settle.)
+TEST_F(WindowsConsoleTest, KeysTypedTogetherWithCtrlCKeepTheirOrder) {
+  StartChecked();
+  ASSERT_TRUE(terminal().WaitFor(TitleBanner()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  terminal().SendKeys("abc");
+  terminal().SendHex("\x03");
+  ASSERT_TRUE(terminal().WaitFor(TitleBanner("abc♥")));
+  terminal().Enter();
+  ASSERT_TRUE(terminal().WaitFor(Disclaimer()));
+}
+
+// What the shell sees of STATUS_CONTROL_C_EXIT, the status of a console
+// program that a break ends: its low byte.
+constexpr int kBreakStatus = 0xC000013A & 0xFF;
+
+// With the keys not from the console, Ctrl-C is a break: the console is
+// given back and the program ends as after any break.
+TEST_F(WindowsConsoleTest, CtrlCWithTheKeysOnAPipeEndsAsABreak) {
+  const auto pane = StartWithKeysFrom("(trap '' INT; sleep 30; printf 'x\\n')");
+  ASSERT_TRUE(pane->WaitFor(TitleBanner()));
+  pane->SendHex("\x03");
+  ExpectEndedAndRestored(*pane, {kBreakStatus});
+}
+
+// The same Ctrl-C also ends the pipe's writer: the end of the keys and the
+// break race each other, and whichever comes first gives the console back
+// and ends the program, the other waiting for it. A few runs, as the race
+// goes either way.
+TEST_F(WindowsConsoleTest, CtrlCThatAlsoEndsThePipesWriterEndsOnce) {
+  for (int run = 0; run < 3; ++run) {
+    std::filesystem::remove(report_);
+    const auto pane = StartWithKeysFrom("(sleep 30; printf 'x\\n')");
+    ASSERT_TRUE(pane->WaitFor(TitleBanner())) << "run " << run;
+    pane->SendHex("\x03");
+    // The end of input first: status 0, as at any end of the keys.
+    ExpectEndedAndRestored(*pane, {0, kBreakStatus});
+    if (HasFailure()) {
+      FAIL() << "run " << run;
+    }
+  }
 }
 
 struct Ending {
@@ -141,6 +203,24 @@ INSTANTIATE_TEST_SUITE_P(Menu, WindowsEndingTest,
                          ::testing::Values(Ending{"ChoiceThree", "3", 0, 0, 4},
                                            Ending{"RunTimeError", "1E39", 1, 5, 6}),
                          CaseName{});
+
+// The refusal names the console, as the help does.
+TEST_F(WindowsConsoleTest, ATooNarrowConsoleIsRefused) {
+  Start(WithReport(), PaneSize{.columns = 39, .rows = 25});
+  int status = -1;
+  ASSERT_TRUE(terminal().WaitForExit(status));
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(terminal().WaitUntil(
+      [](const Screen& screen) {
+        std::string text;
+        for (const std::string& row : screen.rows) {
+          text += row;
+        }
+        return text.find("zorbis-lab: the console is 39x25; it needs at least 40x24") !=
+               std::string::npos;
+      },
+      "the refusal"));
+}
 
 // As on a terminal (tests/e2e/tmux/resize_test.cpp), with the console's
 // window resized from inside: wine's console does not follow the pane.

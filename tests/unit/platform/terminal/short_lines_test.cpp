@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "console/text_screen.hpp"
@@ -78,7 +79,7 @@ TEST_P(ShortLinesTest, ShowTheSameInLinesTheConsoleKeepsWhole) {
     renderer.SetTraits(kConsoleTraits);
     renderer.SetVisibleArea(TextScreen::kHeight, width);
     ShortLines lines;
-    lines.SetWidth(width);
+    lines.SetSize(TextScreen::kHeight, width);
     TerminalEmulator original(TextScreen::kHeight, width, "?", kConsoleProfile);
     TerminalEmulator rewritten(TextScreen::kHeight, width, "?", kConsoleProfile);
     ConsoleLine line;
@@ -112,6 +113,77 @@ INSTANTIATE_TEST_SUITE_P(Widths, ShortLinesTest, ::testing::Values(80, 60, 40),
                          [](const ::testing::TestParamInfo<int>& widthCase) {
                            return "Columns" + std::to_string(widthCase.param);
                          });
+
+// Crafted streams, each written after a first frame that puts the cursor
+// in a known place (or alone, from where the console happens to be): those
+// that ShortLines keeps show the same on a terminal; those it cannot keep
+// the same are refused rather than sent changed. A blank at the end makes
+// it put the cursor back where it tracks it.
+struct StreamCase {
+  const char* name;
+  bool fromAKnownPlace;
+  std::string stream;
+  bool refused;
+};
+
+void PrintTo(const StreamCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
+
+class ShortLinesStreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(ShortLinesStreamTest, KeepsTheScreenOrRefuses) {
+  constexpr int kWidth = 80;
+  const StreamCase& stream = GetParam();
+  ShortLines lines;
+  lines.SetSize(TextScreen::kHeight, kWidth);
+  TerminalEmulator original(TextScreen::kHeight, kWidth, "?", kConsoleProfile);
+  TerminalEmulator rewritten(TextScreen::kHeight, kWidth, "?", kConsoleProfile);
+  if (stream.fromAKnownPlace) {
+    const std::string first = "\x1b[0m\x1b[H\x1b[2J";
+    original.Feed(first);
+    rewritten.Feed(lines.Rewrite(first));
+  }
+  if (stream.refused) {
+    EXPECT_THROW(lines.Rewrite(stream.stream), std::logic_error);
+    return;
+  }
+  original.Feed(stream.stream);
+  const std::string bytes = lines.Rewrite(stream.stream);
+  rewritten.Feed(bytes);
+  ConsoleLine line;
+  ExpectShortLines(bytes, kWidth, line);
+  ExpectSameTerminal(rewritten, original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ShortLinesStreamTest,
+    ::testing::Values(
+        StreamCase{"ARowOfGlyphsUpToTheLastColumn", true, "\x1b[3;1H" + std::string(80, 'x'),
+                   false},
+        StreamCase{"CarriageReturnAndBackspace", true, "\x1b[5;10Habc\rdef\bX", false},
+        StreamCase{"BlankEnds", true, "\x1b[3;3Hab  \x1b[4;1H  ", false},
+        StreamCase{"LineFeedFromColumnOne", true, "\x1b[4;1H\nx", false},
+        StreamCase{"CursorDownPastTheBottom", true, "\x1b[24;5H\x1b[5Bx ", false},
+        StreamCase{"CursorForwardPastTheRightMargin", true, "\x1b[2;70H\x1b[20C\x1b[5Dx ", false},
+        StreamCase{"CursorUpPastTheTop", true, "\x1b[2;5H\x1b[5Ax ", false},
+        StreamCase{"AFirstFrameFromAnUnknownPlace", false, "\x1b[0m\x1b[H\x1b[2Jabc", false},
+        StreamCase{"AGlyphAfterTheLastColumn", true, "\x1b[1;80Hab", true},
+        StreamCase{"AGlyphWithTheCursorsPlaceUnknown", false, "abc", true},
+        StreamCase{"ARowMoveWithTheCursorsPlaceUnknown", false, "\x1b[5dx", true},
+        StreamCase{"SaveAndRestoreTheCursor", true,
+                   "\x1b[2;2H\x1b"
+                   "7x\x1b"
+                   "8y",
+                   true},
+        StreamCase{"Tab", true, "\x1b[2;2Ha\tb", true},
+        StreamCase{"AWideCharacter", true, "\x1b[2;2H\xe6\xbc\xa2x", true},
+        StreamCase{"ALineFeedOnTheLastRow", true, "\x1b[25;1H\n", true},
+        StreamCase{"ALineFeedAtTheScrollRegionsBottom", true, "\x1b[1;24r\x1b[24;1H\n", true},
+        StreamCase{"CursorDownInAScrollRegion", true, "\x1b[1;24r\x1b[22;1H\x1b[5Bx", true}),
+    [](const ::testing::TestParamInfo<StreamCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 }  // namespace
 }  // namespace zl::test

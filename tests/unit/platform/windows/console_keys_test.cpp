@@ -10,6 +10,7 @@
 namespace zl::test {
 namespace {
 
+using control_key::kEnhancedKey;
 using control_key::kLeftAlt;
 using control_key::kLeftCtrl;
 using control_key::kRightAlt;
@@ -18,7 +19,9 @@ using control_key::kRightCtrl;
 // Virtual keys as Windows numbers them.
 constexpr std::uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11,
                         kMenu = 0x12, kCapital = 0x14, kEscape = 0x1B, kLeft = 0x25, kUp = 0x26,
-                        kRight = 0x27, kDelete = 0x2E, kF1 = 0x70, kLeftShift = 0xA0;
+                        kRight = 0x27, kDelete = 0x2E, kEnd = 0x23, kNumpad0 = 0x60,
+                        kNumpad1 = 0x61, kNumpad3 = 0x63, kF1 = 0x70, kLeftShift = 0xA0;
+constexpr std::uint32_t kNumLockOn = 0x0020;
 
 struct KeyEventCase {
   const char* name;
@@ -95,10 +98,25 @@ INSTANTIATE_TEST_SUITE_P(
                      {Down(kShift, 0, 0x0010), Down(kControl, 0, kLeftCtrl),
                       Down(kMenu, 0, kLeftAlt), Down(kCapital), Down(kLeftShift)},
                      {}},
-        KeyEventCase{"AltNumberOnTheKeypadComesWithAltsRelease",
-                     {Down(kMenu, 0, kLeftAlt), Down(0x61, 0, kLeftAlt), Up(0x61, 0, kLeftAlt),
-                      Up(kMenu, u'é')},
-                     {Key::NoCode(), Code(130)}},
+        // Alt+1,3,0 with NumLock on: the keypad's digits.
+        KeyEventCase{
+            "AltNumberOnTheKeypadTypesOnlyItsCharacter",
+            {Down(kMenu, 0, kLeftAlt), Down(kNumpad1, 0, kLeftAlt | kNumLockOn),
+             Up(kNumpad1, 0, kLeftAlt | kNumLockOn), Down(kNumpad3, 0, kLeftAlt | kNumLockOn),
+             Up(kNumpad3, 0, kLeftAlt | kNumLockOn), Down(kNumpad0, 0, kLeftAlt | kNumLockOn),
+             Up(kNumpad0, 0, kLeftAlt | kNumLockOn), Up(kMenu, u'é', kNumLockOn)},
+            {Code(130)}},
+        // Alt+1,4,8 with NumLock off: the same keys come as End, Left and Up,
+        // which must neither move nor erase.
+        KeyEventCase{"AltNumberWithNumLockOffTypesOnlyItsCharacter",
+                     {Down(kMenu, 0, kLeftAlt), Down(kEnd, 0, kLeftAlt), Up(kEnd, 0, kLeftAlt),
+                      Down(kLeft, 0, kLeftAlt), Up(kLeft, 0, kLeftAlt), Down(kUp, 0, kLeftAlt),
+                      Up(kUp, 0, kLeftAlt), Up(kMenu, u'ö')},
+                     {Code(148)}},
+        // The grey arrows beside the keypad are no digits.
+        KeyEventCase{"AltWithTheGreyLeftIsLeft",
+                     {Down(kLeft, 0, kLeftAlt | kEnhancedKey)},
+                     {Key::LeftArrow()}},
         KeyEventCase{"RepeatCount",
                      {Repeated(Down('A', u'a'), 3), Repeated(Down(kBack, u'\b'), 2)},
                      {Code('a'), Code('a'), Code('a'), Code(8), Code(8)}},

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/windows/console_setup.hpp"
@@ -109,22 +112,64 @@ TEST(ConsoleUndoList, TheBytesOfTheLastUpdateGoOutAndNotWhenTheConsoleIsGone) {
   EXPECT_EQ(console.written, "");
 }
 
-int callsUndone = 0;
-
 TEST(ConsoleUndoList, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMore) {
   FakeConsole console;
-  callsUndone = 0;
   ConsoleUndoList session(console);
-  session.PushCall([] { ++callsUndone; });
   ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
   session.PushBytes("back");
+  console.changes.clear();
   ConsoleUndoList::LeaveAfterCrash();
   ConsoleUndoList::LeaveAfterCrash();
   EXPECT_TRUE(session.Leave(false));
-  EXPECT_EQ(callsUndone, 1);
+  EXPECT_EQ(console.changes, (Changes{"input 0x1f7", "code page 437", "output 0x3"}));
   EXPECT_EQ(console.written, "back");
-  EXPECT_EQ(console.inputMode, 0x1F7u);
-  EXPECT_EQ(console.codePage, 437u);
+}
+
+// A console whose mode changes take a while, so that a second thread comes
+// while the first is leaving.
+class SlowConsole final : public ConsoleApi {
+ public:
+  FakeConsole& console;
+  std::atomic<int> leavesUnderWay{0};
+  std::atomic<bool> overlapped{false};
+
+  explicit SlowConsole(FakeConsole& fake) : console(fake) {}
+  std::optional<std::uint32_t> Mode(ConsoleStream stream) override { return console.Mode(stream); }
+  bool SetMode(ConsoleStream stream, std::uint32_t mode) override {
+    if (++leavesUnderWay > 1) {
+      overlapped = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool set = console.SetMode(stream, mode);
+    --leavesUnderWay;
+    return set;
+  }
+  std::uint32_t OutputCodePage() override { return console.OutputCodePage(); }
+  bool SetOutputCodePage(std::uint32_t page) override { return console.SetOutputCodePage(page); }
+  bool Write(std::string_view bytes) override { return console.Write(bytes); }
+  std::optional<ConsoleWindow> Window() override { return console.Window(); }
+};
+
+TEST(ConsoleUndoList, AThreadThatComesWhileAnotherLeavesWaitsForItAndUndoesNothing) {
+  FakeConsole fake;
+  SlowConsole console(fake);
+  ConsoleUndoList session(console);
+  ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+  fake.changes.clear();
+  std::atomic<bool> handlerDone{false};
+  std::thread handler([&] {
+    ConsoleUndoList::LeaveAfterCrash();
+    handlerDone = true;
+  });
+  while (console.leavesUnderWay == 0 && !handlerDone) {
+    std::this_thread::yield();
+  }
+  // The handler's thread is leaving: the main thread's Leave returns only
+  // once the console is back.
+  EXPECT_TRUE(session.Leave(false));
+  EXPECT_EQ(fake.changes, (Changes{"input 0x1f7", "code page 437", "output 0x3"}));
+  handler.join();
+  EXPECT_FALSE(console.overlapped);
 }
 
 TEST(ConsoleUndoList, OneAtATime) {

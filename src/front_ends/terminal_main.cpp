@@ -102,8 +102,11 @@ void EndAfterSignal(int signal, const zl::TextScreen& screen, zl::Display& displ
 int Run(const zl::ProgramOptions& options, const Host& host) {
   // What the run changes on the terminal and in signal handling, given back
   // on every way out: here, or by the undo list's destructor when an exception
-  // passes.
-  zl::TerminalUndoList terminal;
+  // passes. It is plain data of some 40 KB, room for every kind of undo in
+  // each place: on the heap, so that a small stack (ulimit -s 64) still has
+  // room for the run.
+  const auto undoList = std::make_unique<zl::TerminalUndoList>();
+  zl::TerminalUndoList& terminal = *undoList;
   if (!zl::InstallSignalHandlers(terminal)) {
     zl::ReportFailure("cannot set up signal handling");
     return zl::kExitFailure;

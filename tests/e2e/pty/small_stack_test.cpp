@@ -25,7 +25,21 @@ struct StackCase {
   friend void PrintTo(const StackCase& test, std::ostream* out) { *out << test.name; }
 };
 
-const StackCase kStackCases[] = {{"Stack64K", 64}, {"Stack40K", 40}};
+// The smallest stack the program is meant to run in; AddressSanitizer's
+// red zones and its own run time need room of their own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSmallestKb = 64;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSmallestKb = 64;
+#else
+constexpr int kSmallestKb = 40;
+#endif
+#else
+constexpr int kSmallestKb = 40;
+#endif
+
+const StackCase kStackCases[] = {{"Stack64K", 64}, {"Smallest", kSmallestKb}};
 
 class SmallStackTest : public ::testing::TestWithParam<StackCase> {};
 

@@ -68,13 +68,45 @@ bool TerminalStillThere() {
   return ::tcgetattr(STDIN_FILENO, &settings) == 0 || ::tcgetattr(STDOUT_FILENO, &settings) == 0;
 }
 
+// The way out after a signal that ends the program: the last frame and the
+// way back as far as the terminal takes them within moments (when output
+// flows, all of it, as at any end), the settings back without waiting for
+// output that cannot drain; then the end, as the signal's own.
+void EndAfterSignal(int signal, const zl::TextScreen& screen, zl::Display& display,
+                    zl::TerminalUndoList& terminal) {
+  // After a hang-up the terminal is gone: writing to it could only block
+  // or fail. A SIGHUP sent while it is still there ends as any signal.
+  const bool terminalGone = signal == SIGHUP && !TerminalStillThere();
+  zl::StartWayOutDeadline();
+  if (!terminalGone) {
+    try {
+      display.Finish(screen);
+    } catch (const std::system_error&) {
+      // Cut off at the deadline: the way back goes on.
+    } catch (const zl::Terminated&) {
+      // A second ending signal: the first one ends the program.
+    }
+  }
+  terminal.Leave(terminalGone);
+  zl::StopWayOutDeadline();
+  if (zl::IgnoredAtStart(signal)) {
+    // A hang-up seen on the keyboard, by a program meant to outlive one:
+    // with nothing left to read, it ends all the same, without the signal.
+    return;
+  }
+  zl::RaiseWithDefaultAction(signal);
+}
+
 // Runs the program; returns the exit status, or ends the process as the
 // signal that ended it would.
 int Run(const zl::ProgramOptions& options, const Host& host) {
   // What the run changes on the terminal and in signal handling, given back
   // on every way out: here, or by the undo list's destructor when an exception
-  // passes.
-  zl::TerminalUndoList terminal;
+  // passes. It is plain data of some 40 KB, room for every kind of undo in
+  // each place: on the heap, so that a small stack (ulimit -s 64) still has
+  // room for the run.
+  const auto undoList = std::make_unique<zl::TerminalUndoList>();
+  zl::TerminalUndoList& terminal = *undoList;
   if (!zl::InstallSignalHandlers(terminal)) {
     zl::ReportFailure("cannot set up signal handling");
     return zl::kExitFailure;
@@ -97,32 +129,36 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
 
   int status = zl::kExitSuccess;
+  int endingSignal = 0;
   try {
     const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
     if (outcome.ending == zl::Outcome::Ending::kRuntimeError) {
       status = zl::kExitFailure;
     }
   } catch (const zl::Terminated& terminated) {
-    // After a hang-up the terminal is gone: writing to it could only block
-    // or fail. A SIGHUP sent while it is still there ends as any signal.
-    const bool terminalGone = terminated.signal == SIGHUP && !TerminalStillThere();
-    if (!terminalGone) {
+    endingSignal = terminated.signal;
+  }
+  if (endingSignal == 0) {
+    try {
       display->Finish(screen);
+      const bool undone = terminal.Leave(false);
+      // An ending signal that cut the way back short ends the program as
+      // any ending signal does.
+      endingSignal = zl::PendingTermination();
+      if (!undone && endingSignal == 0) {
+        zl::ReportFailure("cannot give the terminal back");
+        return zl::kExitFailure;
+      }
+    } catch (const zl::Terminated& terminated) {
+      // The last frame waited for a terminal that took nothing.
+      endingSignal = terminated.signal;
     }
-    terminal.Leave(terminalGone);
-    if (zl::IgnoredAtStart(terminated.signal)) {
-      // A hang-up seen on the keyboard, by a program meant to outlive one:
-      // with nothing left to read, it ends all the same, without the signal.
-      return zl::kExitFailure;
+    if (endingSignal == 0) {
+      return status;
     }
-    zl::RaiseWithDefaultAction(terminated.signal);
   }
-  display->Finish(screen);
-  if (!terminal.Leave(false)) {
-    zl::ReportFailure("cannot give the terminal back");
-    return zl::kExitFailure;
-  }
-  return status;
+  EndAfterSignal(endingSignal, screen, *display, terminal);
+  return zl::kExitFailure;
 }
 
 }  // namespace

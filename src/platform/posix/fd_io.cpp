@@ -1,5 +1,7 @@
 #include "platform/posix/fd_io.hpp"
 
+#include "platform/posix/signals.hpp"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +19,15 @@ void WriteAll(int fd, std::string_view bytes, std::string_view destination) {
       continue;
     }
     if (written < 0 && errno == EINTR) {
+      // Only an ending signal or the way out's deadline interrupts a write
+      // (the others restart it): output that waits must not hold the end.
+      if (WayOutDeadlinePassed()) {
+        throw std::system_error(ETIMEDOUT, std::generic_category(),
+                                "writing to " + std::string(destination));
+      }
+      if (const int ending = PendingTermination(); ending != 0) {
+        throw Terminated{ending};
+      }
       continue;
     }
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,21 +88,6 @@ void Keyboard::FinishPending(std::vector<Key>& keys) {
   decoder_.FinishPending(keys);
 }
 
-ssize_t Keyboard::ReadReady(std::span<std::uint8_t> bytes, short polled) {
-  if (ownFd_ >= 0) {
-    return ::read(ownFd_, bytes.data(), bytes.size());
-  }
-  // Where the terminal cannot be opened again: only what is there now is
-  // read, which leaves a stop a few instructions to land in, not a wait.
-  int available = 0;
-  if (isTerminal_ && (polled & (POLLHUP | POLLERR)) == 0 &&
-      ::ioctl(options_.fd, FIONREAD, &available) == 0 && available == 0) {
-    errno = EAGAIN;
-    return -1;
-  }
-  return ::read(options_.fd, bytes.data(), bytes.size());
-}
-
 Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
   std::array<std::uint8_t, 4096> bytes{};
   while (queue.empty()) {
@@ -123,28 +107,32 @@ Keyboard::Wake Keyboard::Read(std::vector<Key>& queue) {
     }
     if (polled == 0) {
       FinishPending(queue);
-    } else {
-      const ssize_t got = ReadReady(bytes, ready[0].revents);
-      if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
-        continue;
-      }
-      if (isTerminal_ && (got == 0 || (got < 0 && errno == EIO))) {
-        // The terminal hung up (its window closed): whether or not the
-        // SIGHUP that comes with it is here yet, end as it would.
+      continue;
+    }
+    // Neither read can wait: the own descriptor is non-blocking, and raw
+    // mode returns at once from the shared one.
+    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+    if (got > 0) {
+      Decode(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
+    } else if (isTerminal_) {
+      // Nothing there is no end on a terminal: the bytes poll saw went to
+      // someone else (the shell, while the program was stopped). Only a
+      // hang-up (its window closed) ends, as the SIGHUP that comes with it
+      // would, whether or not that is here yet.
+      const bool hungUp = (ready[0].revents & (POLLHUP | POLLERR)) != 0;
+      if (hungUp || (got < 0 && errno == EIO)) {
         throw Terminated{SIGHUP};
       }
-      if (got < 0) {
-        throw std::system_error(errno, std::generic_category(),
-                                isTerminal_ ? "reading the terminal" : "reading standard input");
+      if (got < 0 && errno != EINTR && errno != EAGAIN) {
+        throw std::system_error(errno, std::generic_category(), "reading the terminal");
       }
-      if (got == 0) {
-        // What was left open when the input ended is finished as a timeout
-        // would; the keys before it still count.
-        ended_ = true;
-        FinishPending(queue);
-      } else {
-        Decode(std::span(bytes.data(), static_cast<std::size_t>(got)), queue);
-      }
+    } else if (got == 0) {
+      // What was left open when the input ended is finished as a timeout
+      // would; the keys before it still count.
+      ended_ = true;
+      FinishPending(queue);
+    } else if (errno != EINTR && errno != EAGAIN) {
+      throw std::system_error(errno, std::generic_category(), "reading standard input");
     }
   }
   return Wake::kKeys;

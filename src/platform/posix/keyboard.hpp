@@ -37,18 +37,18 @@ class Keyboard {
   bool Start(TerminalUndoList& undoList);
 
   // Blocks until `queue` holds keys or a signal needs the program's
-  // attention; decoded keys are appended. Only `poll` blocks: a terminal's
-  // bytes that looked readable but went to someone else meanwhile (the
-  // shell, while the program was stopped) send it back to the poll, which
-  // sees the continue's signal. Throws InputClosed at the end of
-  // input, std::system_error when the input cannot be read (a directory,
-  // say), and Terminated (SIGHUP) when the terminal hangs up.
+  // attention; decoded keys are appended. Only `poll` blocks: a terminal is
+  // read through a non-blocking descriptor of its own or, where it cannot
+  // be opened again, in raw mode whose reads return at once; bytes that
+  // looked readable but went to someone else meanwhile (the shell, while
+  // the program was stopped) send it back to the poll, which sees the
+  // continue's signal. Throws InputClosed at the end of input,
+  // std::system_error when the input cannot be read (a directory, say), and
+  // Terminated (SIGHUP) when the terminal hangs up (POLLHUP or EIO).
   Wake Read(std::vector<Key>& queue);
 
  private:
   bool Pending() const;
-  // Reads what is there, or fails with EAGAIN rather than wait for more.
-  ssize_t ReadReady(std::span<std::uint8_t> bytes, short polled);
   void Decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys);
   void FinishPending(std::vector<Key>& keys);
 

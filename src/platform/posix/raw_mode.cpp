@@ -12,7 +12,9 @@ termios RawFrom(const termios& found) {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
+  // A read returns at once, with what is there or nothing: no read of the
+  // terminal can wait, whoever took the bytes that poll saw.
+  raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   return raw;
 }

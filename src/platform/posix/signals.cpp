@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +20,22 @@ std::atomic<bool> resumeCame{false};
 std::atomic<int> terminateCame{0};
 int wakePipe[2] = {-1, -1};
 sigset_t ignoredAtStart;
+std::atomic<bool> deadlinePassed{false};
+timer_t deadlineTimer{};
+bool deadlineRunning = false;
+
+// The signals that end the program: they interrupt what waits.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGHUP};
+
+// The way out's grace, then how often a waiting call is interrupted: long
+// enough for a frame over a flowing link, short enough to be a moment.
+constexpr long kDeadlineGraceNs = 250'000'000;
+constexpr long kDeadlineTickNs = 100'000'000;
+
+// A crash handler's own stack: one that overflowed has no room left for it.
+// It only writes a few bytes and sets the terminal.
+constexpr std::size_t kCrashStackBytes = 64 * 1024;
+alignas(16) char crashStack[kCrashStackBytes];
 
 void Wake() {
   const int saved = errno;
@@ -29,6 +46,7 @@ void Wake() {
 }
 
 extern "C" void OnSignal(int signal) {
+  const int saved = errno;
   switch (signal) {
     case SIGWINCH:
       resizeCame = true;
@@ -38,6 +56,10 @@ extern "C" void OnSignal(int signal) {
       break;
     case SIGCONT:
       resumeCame = true;
+      // Continued between a poll and its read, with the shell's settings
+      // on the terminal, the read could wait for a line: the program's own
+      // make it return at once.
+      TerminalUndoList::RetakeAfterContinue();
       break;
     default: {
       int none = 0;
@@ -45,6 +67,7 @@ extern "C" void OnSignal(int signal) {
     }
   }
   Wake();
+  errno = saved;
 }
 
 // A crash, or a signal the program has no use for whose default action ends
@@ -72,6 +95,10 @@ std::vector<int> FatalSignals() {
   return signals;
 }
 
+extern "C" void OnDeadlineTick(int) {
+  deadlinePassed = true;
+}
+
 void OnTerminate() {
   TerminalUndoList::LeaveAfterCrash();
   std::abort();
@@ -81,8 +108,21 @@ void Install(int signal, void (*handler)(int), int flags, struct sigaction* prev
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);
+  if (handler == OnFatalSignal) {
+    // An ending signal still interrupts a crash handler's write that waits.
+    for (const int ending : kEndingSignals) {
+      sigdelset(&action.sa_mask, ending);
+    }
+  }
   action.sa_flags = flags;
   ::sigaction(signal, &action, previous);
+}
+
+void SetUpCrashStack() {
+  stack_t stack{};
+  stack.ss_sp = crashStack;
+  stack.ss_size = sizeof crashStack;
+  ::sigaltstack(&stack, nullptr);
 }
 
 bool Ignored(const struct sigaction& action) {
@@ -120,11 +160,16 @@ bool InstallSignalHandlers(TerminalUndoList& undoList) {
     SetNonBlockingCloseOnExec(wakePipe[0]);
     SetNonBlockingCloseOnExec(wakePipe[1]);
   }
-  for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGINT, SIGQUIT, SIGHUP}) {
+  for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT}) {
     InstallWithUndo(undoList, signal, OnSignal, SA_RESTART);
   }
+  for (const int signal : kEndingSignals) {
+    InstallWithUndo(undoList, signal, OnSignal, 0);
+  }
+  SetUpCrashStack();
   for (const int signal : FatalSignals()) {
-    InstallWithUndo(undoList, signal, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+    InstallWithUndo(undoList, signal, OnFatalSignal,
+                    static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK));
   }
   // A write to a pipe nobody reads then fails with EPIPE, which ends the
   // program as any failed write does, rather than killing it on the spot.
@@ -151,6 +196,41 @@ PendingSignals TakePendingSignals() {
   pending.resumed = resumeCame.exchange(false);
   pending.terminate = terminateCame.exchange(0);
   return pending;
+}
+
+int PendingTermination() {
+  return terminateCame.load();
+}
+
+void StartWayOutDeadline() {
+  if (deadlineRunning) {
+    return;
+  }
+  Install(SIGURG, OnDeadlineTick, 0);
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGURG;
+  if (::timer_create(CLOCK_MONOTONIC, &event, &deadlineTimer) != 0) {
+    // Without ticks the way out still ends: the drain gives way to the ending
+    // signal, and only a write that waits can hold it.
+    return;
+  }
+  itimerspec ticks{};
+  ticks.it_value.tv_nsec = kDeadlineGraceNs;
+  ticks.it_interval.tv_nsec = kDeadlineTickNs;
+  ::timer_settime(deadlineTimer, 0, &ticks, nullptr);
+  deadlineRunning = true;
+}
+
+bool WayOutDeadlinePassed() {
+  return deadlinePassed.load();
+}
+
+void StopWayOutDeadline() {
+  if (deadlineRunning) {
+    ::timer_delete(deadlineTimer);
+    deadlineRunning = false;
+  }
 }
 
 void RaiseWithDefaultAction(int signal) {

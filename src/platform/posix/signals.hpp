@@ -21,6 +21,11 @@ struct Terminated {
 // Installs the handlers for the signals above, and for the crash signals and
 // every other signal whose default action ends the process: those run the
 // undo list's terminal undos and then take their default action.
+// The ending signals interrupt a write that waits (no SA_RESTART), so that a
+// terminal that takes no output cannot hold them off; the crash handlers run
+// on a stack of their own, so that a stack overflow is restored too.
+// SIGCONT takes the program's terminal settings again at once (when the
+// program is in the foreground), before the code it interrupted reads on.
 // SIGPIPE is ignored, so that writing to a closed pipe fails as a write.
 // A signal found ignored stays ignored (SIGWINCH and SIGCONT aside). Each
 // signal's previous action goes on the undo list. Returns false when
@@ -32,6 +37,18 @@ bool IgnoredAtStart(int signal);
 int SignalWakeFd();
 // What has come since the last call; clears it.
 PendingSignals TakePendingSignals();
+// The signal that ends the program, if one has come and nobody took it yet
+// (it stays pending), or 0.
+int PendingTermination();
+
+// Bounds the way out after a signal that ends the program: from a moment
+// after this call, a write or a drain that waits for the terminal is
+// interrupted (EINTR) again and again, so that output that cannot go out
+// holds the end for moments only. Ticks of a signal the program otherwise
+// leaves alone (SIGURG), caught and counted. Stop ends the ticks.
+void StartWayOutDeadline();
+bool WayOutDeadlinePassed();
+void StopWayOutDeadline();
 
 // Ends the process as `signal` would have without a handler (the shell then
 // sees the usual status), or for SIGTSTP stops it and returns once continued.

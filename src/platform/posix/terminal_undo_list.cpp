@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_undo_list.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,21 +13,23 @@ namespace {
 
 std::atomic<TerminalUndoList*> processUndoList{nullptr};
 
+// A drain that a signal interrupts gives way: output that does not go out
+// must not keep the terminal's settings from coming back.
 bool ApplySettings(int fd, const termios& settings, int when) {
   int result;
-  do {
-    result = ::tcsetattr(fd, when, &settings);
-  } while (result != 0 && errno == EINTR);
+  while ((result = ::tcsetattr(fd, when, &settings)) != 0 && errno == EINTR) {
+    when = TCSANOW;
+  }
   return result == 0;
 }
 
 // Only async-signal-safe calls: the crash path writes through here too.
+// Only the signals that end the program, and the way out's deadline,
+// interrupt a write (the others restart it), so an interrupted write is
+// given up.
 bool WriteBytes(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
     if (written <= 0) {
       return false;
     }
@@ -149,7 +152,27 @@ void TerminalUndoList::LeaveAfterCrash() {
   // Taken all at once: a second crash on the way (std::terminate, then its
   // abort) finds nothing left to write.
   for (std::size_t index = undoList->count_.exchange(0); index-- > 0;) {
-    UndoOnTerminal(undoList->undos_[index], true, TCSANOW);
+    const Undo& undo = undoList->undos_[index];
+    // A terminal whose output is stopped would hold the handler in write.
+    pollfd ready{undo.fd, POLLOUT, 0};
+    const bool takesBytes = undo.kind != Kind::kBytes || ::poll(&ready, 1, 0) == 1;
+    UndoOnTerminal(undo, takesBytes, TCSANOW);
+  }
+}
+
+void TerminalUndoList::RetakeAfterContinue() {
+  TerminalUndoList* undoList = processUndoList;
+  if (undoList == nullptr) {
+    return;
+  }
+  const std::size_t count = undoList->count_;
+  for (std::size_t index = 0; index < count; ++index) {
+    const Undo& undo = undoList->undos_[index];
+    // In the background the terminal is someone else's: Resume takes it
+    // once the program is in the foreground again.
+    if (undo.kind == Kind::kSettings && ::tcgetpgrp(undo.fd) == ::getpgrp()) {
+      ::tcsetattr(undo.fd, TCSANOW, &undo.taken);
+    }
   }
 }
 

@@ -49,6 +49,9 @@ class TerminalUndoList {
   // Undoes every step, newest first; a second call finds nothing left.
   // `terminalGone`: the terminal hung up, so nothing is written and nothing
   // waits for output to drain. False when an undo failed on the terminal.
+  // A signal that interrupts it (one that ends the program, or the way
+  // out's deadline) cuts its waits short: the bytes are given up, the
+  // settings put back without waiting for output to drain.
   bool Leave(bool terminalGone);
 
   // Around a stop: the terminal as it was found (the signal handling stays),
@@ -60,8 +63,12 @@ class TerminalUndoList {
   void Resume();
 
   // Runs the terminal's undos of the process's undo list, once; for the crash
-  // and fatal-signal handlers (async-signal-safe).
+  // and fatal-signal handlers (async-signal-safe). The bytes go out only
+  // where the terminal takes them now.
   static void LeaveAfterCrash();
+  // The program's settings again on each terminal it runs in the
+  // foreground of, at once; for the SIGCONT handler (async-signal-safe).
+  static void RetakeAfterContinue();
 
  private:
   enum class Kind : std::uint8_t { kSettings, kBytes, kSignalAction };

@@ -9,6 +9,11 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kDel = 0x7F;
+constexpr std::uint8_t kBel = 0x07;
+constexpr std::uint8_t kCan = 0x18;
+constexpr std::uint8_t kSub = 0x1A;
+// An X10 mouse report: ESC [ M, then the button, the column and the row.
+constexpr std::uint8_t kMouseReportBytes = 3;
 
 // No keyboard sends anything near this long; the bound only keeps a flood of
 // parameter bytes from holding the decoder in one sequence without end.
@@ -22,6 +27,11 @@ constexpr bool IsIntermediate(std::uint8_t b) {
 }
 constexpr bool IsFinal(std::uint8_t b) {
   return b >= 0x40 && b <= 0x7E;
+}
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
+// string that runs to ST (ESC and a backslash), BEL or a cancelling CAN or SUB.
+constexpr bool OpensControlString(std::uint8_t b) {
+  return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X';
 }
 constexpr bool IsDigit(std::uint8_t b) {
   return b >= '0' && b <= '9';
@@ -75,6 +85,9 @@ void KeyDecoder::FinishPending(std::vector<Key>& keys) {
     case State::kLinuxFunction:
     case State::kSs3:
     case State::kUtf8:
+    case State::kControlString:
+    case State::kStringEscape:
+    case State::kMouse:
       // Cut off: still one key, so that the letters of a slow sequence are
       // never typed into the line.
       keys.push_back(Key::NoCode());
@@ -119,6 +132,15 @@ void KeyDecoder::Step(std::uint8_t byte, std::vector<Key>& keys) {
     case State::kUtf8:
       Utf8(byte, keys);
       break;
+    case State::kControlString:
+      ControlString(byte, keys);
+      break;
+    case State::kStringEscape:
+      StringEscape(byte, keys);
+      break;
+    case State::kMouse:
+      Mouse(byte, keys);
+      break;
     case State::kSkip:
       Skip(byte, keys);
       break;
@@ -159,6 +181,11 @@ void KeyDecoder::Escape(std::uint8_t byte, std::vector<Key>& keys) {
   } else if (byte == 'O') {
     state_ = State::kSs3;
     sequenceLength_ = 2;
+  } else if (OpensControlString(byte)) {
+    // A terminal's reply to some program's query can come late, after that
+    // program ended: the whole string is one key, its payload no typing.
+    // Typed alone, as Alt with a key, it ends at the Esc delay.
+    state_ = State::kControlString;
   } else if (IsLead(byte)) {
     StartUtf8(byte, true);
   } else {
@@ -173,6 +200,11 @@ void KeyDecoder::Csi(std::uint8_t byte, std::vector<Key>& keys) {
     if (byte == '[' && sequenceLength_ == 2) {
       state_ = State::kLinuxFunction;
       ++sequenceLength_;
+      return;
+    }
+    if (byte == 'M' && sequenceLength_ == 2) {
+      state_ = State::kMouse;
+      mouseMissing_ = kMouseReportBytes;
       return;
     }
     // Whatever its parameters, a sequence ending in D without intermediate
@@ -217,6 +249,37 @@ void KeyDecoder::Ss3(std::uint8_t byte, std::vector<Key>& keys) {
     Finish(Key::NoCode(), keys);
   } else {
     Break(byte, keys);
+  }
+}
+
+void KeyDecoder::ControlString(std::uint8_t byte, std::vector<Key>& keys) {
+  if (byte == kEsc) {
+    state_ = State::kStringEscape;
+  } else if (byte == kBel || byte == kCan || byte == kSub) {
+    Finish(Key::NoCode(), keys);
+  }
+  // Anything else is the string's payload, however long.
+}
+
+void KeyDecoder::StringEscape(std::uint8_t byte, std::vector<Key>& keys) {
+  if (byte == '\\') {
+    Finish(Key::NoCode(), keys);
+    return;
+  }
+  // Any other escape ends the string and starts a sequence of its own.
+  Finish(Key::NoCode(), keys);
+  state_ = State::kEscape;
+  sequenceLength_ = 1;
+  Escape(byte, keys);
+}
+
+// Each of the report's bytes is 32 plus a value, so a control byte is none of
+// them: it breaks the report and counts afresh.
+void KeyDecoder::Mouse(std::uint8_t byte, std::vector<Key>& keys) {
+  if (byte < 0x20) {
+    Break(byte, keys);
+  } else if (--mouseMissing_ == 0) {
+    Finish(Key::NoCode(), keys);
   }
 }
 

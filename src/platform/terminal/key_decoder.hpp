@@ -44,6 +44,9 @@ class KeyDecoder {
     kCsi,            // ESC [ and what followed
     kLinuxFunction,  // ESC [ [, the Linux console's F1 to F5
     kSs3,            // ESC O and what followed
+    kControlString,  // ESC ], ESC P, ESC _, ESC ^ or ESC X and the string after it
+    kStringEscape,   // ESC inside a control string: ST if a backslash follows
+    kMouse,          // ESC [ M, an X10 mouse report: its three bytes to come
     kUtf8,           // inside a multi-byte UTF-8 character
     kSkip,           // the rest of an over-long sequence, already reported
   };
@@ -54,6 +57,9 @@ class KeyDecoder {
   void Csi(std::uint8_t byte, std::vector<Key>& keys);
   void LinuxFunction(std::uint8_t byte, std::vector<Key>& keys);
   void Ss3(std::uint8_t byte, std::vector<Key>& keys);
+  void ControlString(std::uint8_t byte, std::vector<Key>& keys);
+  void StringEscape(std::uint8_t byte, std::vector<Key>& keys);
+  void Mouse(std::uint8_t byte, std::vector<Key>& keys);
   void Utf8(std::uint8_t byte, std::vector<Key>& keys);
   void Skip(std::uint8_t byte, std::vector<Key>& keys);
 
@@ -69,6 +75,7 @@ class KeyDecoder {
   bool afterDigit_ = false;          // CSI: the last byte was a digit
   bool altCharacter_ = false;        // UTF-8: the character came right after ESC
   std::uint8_t utf8Missing_ = 0;     // continuation bytes still to come
+  std::uint8_t mouseMissing_ = 0;    // bytes of a mouse report still to come
   std::uint8_t utf8Length_ = 0;      // bytes of the whole character
   char32_t codePoint_ = 0;
   bool afterCarriageReturn_ = false;  // newlineIsEnter: a "\n" now is part of "\r\n"

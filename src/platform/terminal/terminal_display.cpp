@@ -20,7 +20,14 @@ void TerminalDisplay::Present(const TextScreen& screen) {
   leaveBytes_.clear();
   renderer_.RenderLeave(screen, leaveBytes_);
   port_.KeepLeaveBytes(leaveBytes_);
-  port_.Write(frame_);
+  try {
+    port_.Write(frame_);
+  } catch (...) {
+    // Cut off (a signal that ends the program, a write that failed): what the
+    // terminal shows is unknown, so a last frame paints it whole.
+    renderer_.Invalidate();
+    throw;
+  }
 }
 
 void TerminalDisplay::Resize() {

@@ -1,6 +1,7 @@
 // Job control under a real interactive shell: the program stopped at the
 // moment a key arrives, the shell taking the typed line meanwhile, and the
-// program brought back with `fg`.
+// program brought back with `fg`; run as the user who owns the terminal,
+// and as one who may not open it again.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -84,11 +86,12 @@ class InteractiveShell {
   }
   termios Settings() { return pty_.terminal().Settings(); }
 
-  // Starts the program as the shell's foreground job and reads its first
-  // frame; its pid, or nothing.
-  std::optional<pid_t> StartProgram() {
+  // Starts the program as the shell's foreground job, through `launcher`
+  // (words that exec the program), and reads its first frame; its pid, or
+  // nothing.
+  std::optional<pid_t> StartProgram(const std::string& launcher = "") {
     const std::size_t mark = Mark();
-    Type(std::string("sh -c 'echo pid=$$; exec \"$0\" --ticks 0' ") + ZORBIS_LAB_BINARY + "\r");
+    Type("sh -c 'echo pid=$$; exec " + launcher + " \"$0\" --ticks 0' " + ZORBIS_LAB_BINARY + "\r");
     std::smatch found;
     const std::regex pid("pid=([0-9]+)\r?\n");
     const bool started = ReadUntil(
@@ -124,9 +127,30 @@ struct Round {
   bool restoredOnTerm = false;
 };
 
-Round StopWhileTypingThenContinue(InteractiveShell& shell, const termios& shellMode) {
+// How the program comes to be stopped as the typed line arrives.
+enum class Stop {
+  kFromOutside,      // SIGSTOP sent as the line is typed: the race, as it falls
+  kRightBeforeRead,  // the program stops itself after the poll, before the read
+};
+
+// The program under a user who may not open its terminal again: the pty is
+// root's, mode 620, so its own descriptors are all it has.
+const std::string kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+
+std::string Launcher(Stop stop, const std::string& user) {
+  std::string launcher = user;
+  if (stop == Stop::kRightBeforeRead) {
+    // A sanitized build wants its run time loaded first.
+    launcher += std::string(" env LD_PRELOAD=") + ZL_STOP_BEFORE_READ +
+                " ASAN_OPTIONS=verify_asan_link_order=0";
+  }
+  return launcher;
+}
+
+Round StopWhileTypingThenContinue(InteractiveShell& shell, const termios& shellMode,
+                                  Stop stop = Stop::kFromOutside, const std::string& user = "") {
   Round round;
-  const std::optional<pid_t> pid = shell.StartProgram();
+  const std::optional<pid_t> pid = shell.StartProgram(Launcher(stop, user));
   if (!pid) {
     ADD_FAILURE() << "the program did not start:\n" << shell.Since(0);
     return round;
@@ -136,7 +160,9 @@ Round StopWhileTypingThenContinue(InteractiveShell& shell, const termios& shellM
   // stopped before it reads them.
   std::size_t mark = shell.Mark();
   shell.Type(std::string("echo ") + std::string(kTypedWord) + "\r");
-  ::kill(*pid, SIGSTOP);
+  if (stop == Stop::kFromOutside) {
+    ::kill(*pid, SIGSTOP);
+  }
   if (!shell.ReadUntilContains(mark, "Stopped", 5s)) {
     ADD_FAILURE() << "the shell did not see the stop:\n" << shell.Since(mark);
     return round;
@@ -203,6 +229,58 @@ TEST(JobControl, AStopAsAKeyArrivesTakesTheTerminalBackAfterFg) {
   // Without the race the rounds prove nothing.
   EXPECT_GT(raced, 0) << "no round stopped the program between a key's arrival and its read";
   std::printf("[ figures  ] the shell took the typed line in %d of %d rounds\n", raced, kRounds);
+}
+
+std::string Failures(const Round& round) {
+  return std::string(round.shellTookTheLine ? "" : " the shell did not take the line;") +
+         (round.rawAgain ? "" : " not raw after fg;") + (round.repainted ? "" : " no repaint;") +
+         (round.endedOnTerm ? "" : " SIGTERM did not end it;") +
+         (round.restoredOnTerm ? "" : " terminal not restored;");
+}
+
+// The race made certain: the stop lands between the poll and the read, the
+// shell takes the line and puts its own settings on the terminal, and after
+// `fg` the read must not wait for a line that will not come.
+struct StopCase {
+  const char* name;
+  std::string user;  // words that exec what follows as another user, or none
+  friend void PrintTo(const StopCase& test, std::ostream* out) { *out << test.name; }
+};
+
+class StopBeforeReadTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopBeforeReadTest, TheReadAfterFgWaitsForNothing) {
+  InteractiveShell shell("bash");
+  ASSERT_TRUE(shell.ReadUntilContains(0, kPrompt, 5s)) << shell.Since(0);
+  const termios shellMode = shell.Settings();
+  const Round round =
+      StopWhileTypingThenContinue(shell, shellMode, Stop::kRightBeforeRead, GetParam().user);
+  EXPECT_EQ(Failures(round), "") << shell.Since(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, StopBeforeReadTest,
+                         ::testing::Values(StopCase{"TheTerminalsOwner", ""},
+                                           StopCase{"OneWhoCannotOpenIt", kAsNobody}),
+                         [](const ::testing::TestParamInfo<StopCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
+
+TEST(JobControl, AStopAsAKeyArrivesTakesTheTerminalBackAfterFgAsNobody) {
+  InteractiveShell shell("bash");
+  ASSERT_TRUE(shell.ReadUntilContains(0, kPrompt, 5s)) << shell.Since(0);
+  const termios shellMode = shell.Settings();
+  constexpr int kRounds = 10;
+  std::string failures;
+  for (int index = 1; index <= kRounds && failures.empty(); ++index) {
+    const Round round =
+        StopWhileTypingThenContinue(shell, shellMode, Stop::kFromOutside, kAsNobody);
+    const std::string failed = Failures(round);
+    // Whether the shell took the line is up to the race here.
+    if (!(round.rawAgain && round.repainted && round.endedOnTerm && round.restoredOnTerm)) {
+      failures = "round " + std::to_string(index) + ":" + failed;
+    }
+  }
+  EXPECT_EQ(failures, "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/posix/signals.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
@@ -76,6 +77,8 @@ class CrashRestore : public testing::Test {
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
     ASSERT_EQ(::tcgetattr(slave_, &found_), 0);
     ASSERT_EQ(::pipe(display_), 0);
+    // A crash that sent nothing fails the test, rather than holding it.
+    ASSERT_EQ(::fcntl(display_[0], F_SETFL, O_NONBLOCK), 0);
   }
   void TearDown() override {
     ::close(master_);
@@ -117,6 +120,27 @@ TEST_F(CrashRestore, SegmentationFaultRestoresAndDiesOfIt) {
       {
         Prepare();
         ::raise(SIGSEGV);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  ExpectRestored();
+}
+
+// Deep enough to overflow any stack; the bound only keeps the compiler from
+// calling the recursion endless.
+volatile int overflowDepth = 1 << 30;
+int Overflow(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return depth < overflowDepth ? Overflow(depth + 1) + frame[0] : 0;
+}
+
+// The crash handler cannot run on the stack that overflowed: it has one of
+// its own.
+TEST_F(CrashRestore, StackOverflowRestoresAndDiesOfIt) {
+  EXPECT_EXIT(
+      {
+        Prepare();
+        ::_exit(Overflow(0));
       },
       testing::KilledBySignal(SIGSEGV), "");
   ExpectRestored();

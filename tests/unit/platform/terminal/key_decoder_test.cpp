@@ -166,7 +166,7 @@ TEST(KeyDecoder, EscEsc) {
 TEST(KeyDecoder, AltKeysAreOneKeyWithoutCode) {
   ExpectComplete({
       {"\x1bx", {kNone}},
-      {"\x1bX", {kNone}},
+      {"\x1bY", {kNone}},
       {"\x1b!", {kNone}},
       {"\x1b ", {kNone}},
       {"\x1b\r", {kNone}},    // Alt-Enter
@@ -298,6 +298,56 @@ TEST(KeyDecoder, CutOffSequencesGiveOneKeyAtTimeout) {
     EXPECT_FALSE(decoder.Pending());
     // What comes after the timeout is a new key, not the rest of the sequence.
     EXPECT_EQ(Describe(Feed(decoder, "D")), Describe({Ch('D')}));
+  }
+}
+
+// A terminal's late reply to some other program's query: a control string,
+// or a mouse report, is one key without a code, whatever its payload.
+TEST(KeyDecoder, ControlStringsAndMouseReportsAreOneKey) {
+  ExpectComplete({
+      // OSC with ST, with BEL; DCS, APC, PM, SOS
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\", {kNone}},
+      {"\x1b]11;rgb:0000/0000/0000\x07", {kNone}},
+      {"\x1b]52;c;" + std::string(300, 'A') + "\x07", {kNone}},
+      {"\x1bP1$r0m\x1b\\", {kNone}},
+      {"\x1b_Gi=1;OK\x1b\\", {kNone}},
+      {"\x1b^private\x1b\\", {kNone}},
+      {"\x1bXstart of string\x1b\\", {kNone}},
+      // a payload of controls, UTF-8 and Enter stays inside the string
+      {"\x1b]2;\xc3\xa9\r\t\x7f\x1b\\", {kNone}},
+      // CAN and SUB cancel it
+      {"\x1b]11;rgb\x18", {kNone}},
+      {"\x1bPabc\x1a", {kNone}},
+      // another escape ends it and is a sequence of its own
+      {"\x1b]11;rgb\x1b[D", {kNone, kLeft}},
+      {"\x1b]11;rgb\x1b\x1b\\", {kNone, kEsc, kNone}},
+      // two replies, then typing
+      {"\x1b]10;x\x07\x1b]11;y\x1b\\ab", {kNone, kNone, Ch('a'), Ch('b')}},
+      // X10 mouse reports: ESC [ M, button, column, row, bytes from 32 up
+      {"\x1b[M !!", {kNone}},
+      {"\x1b[M#\x7e\xff", {kNone}},
+      {"\x1b[M !!\x1b[M#!!q", {kNone, kNone, Ch('q')}},
+      // a control byte breaks a report and counts afresh
+      {"\x1b[M !\r", {kNone, kEnter}},
+      // with parameters, M is an ordinary final byte
+      {"\x1b[1M", {kNone}},
+  });
+}
+
+// Alone, as Alt with a key, an opener waits for the Esc delay as a lone Esc
+// does; a key typed after the delay is a key again.
+TEST(KeyDecoder, CutOffControlStringsAndReportsEndAtTheTimeout) {
+  const std::vector<std::string> cutOff = {
+      "\x1b]",          "\x1bP",           "\x1b_",  "\x1b^",    "\x1bX",
+      "\x1b]11;rgb:00", "\x1b]11;rgb\x1b", "\x1b[M", "\x1b[M !",
+  };
+  for (const std::string& bytes : cutOff) {
+    SCOPED_TRACE(ByteNames(bytes));
+    KeyDecoder decoder;
+    EXPECT_TRUE(Feed(decoder, bytes).empty());
+    EXPECT_TRUE(decoder.Pending());
+    EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kNone}));
+    EXPECT_EQ(Describe(Feed(decoder, "ab")), Describe({Ch('a'), Ch('b')}));
   }
 }
 
@@ -482,6 +532,8 @@ TEST(KeyDecoderFromAFile, EveryLineEndIsOneEnter) {
                   {"a\x1b[\r3", {Ch('a'), kNone, kEnter, Ch('3')}},
                   {"a\x1b[\r\n3", {Ch('a'), kNone, kEnter, Ch('3')}},
                   {"a\x1b\r\n3", {Ch('a'), kNone, kEnter, Ch('3')}},
+                  {"a\x1b]11;rgb\n3", {Ch('a'), kNone, kEnter, Ch('3')}},
+                  {"a\x1b[M \n3", {Ch('a'), kNone, kEnter, Ch('3')}},
                   // Past the length bound, its key already given.
                   {"\x1b[" + std::string(70, '1') + "\n3", {kNone, kEnter, Ch('3')}}},
                  fromFile);

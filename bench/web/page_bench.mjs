@@ -9,9 +9,10 @@
 //      cached), warm (reloads in one tab), and cold on a slow phone (the CPU
 //      4 times slower, 1.6 Mbit/s down, 150 ms round trips, by the DevTools
 //      protocol's emulation);
-//   3. idle at the first prompt for 10 s: style recalculations, layouts, and
+//   3. idle at the first prompt for 30 s (from 3 s after it came): style recalculations, layouts, and
 //      the main thread's busy time (the DevTools protocol's Performance
-//      metrics), against the static page;
+//      metrics), against the static page, with motion and with reduced
+//      motion (no blink), against the goal of 1.5 times the static page;
 //   4. key event to the updated cell (performance.now() in a capture-phase
 //      keydown listener to the DOM mutation), p50 and p99 over 1,000 keys,
 //      and how many landed before the next animation frame, against a page
@@ -26,7 +27,9 @@ import { repository, serveSite, site, waitForLineWaits } from "../../tests/e2e/w
 
 const loads = 10;
 const slowLoads = 5;
-const idleSeconds = 10;
+const idleSeconds = 30;
+const idleGoal = 1.5;
+const settleSeconds = 3;
 const slowPhone = {
   cpu: 4,
   network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
@@ -175,11 +178,15 @@ async function titleTimes(browser, urls, { count = loads, ...how } = {}) {
 
 // What the main thread does in `idleSeconds` at the first prompt: the
 // differences of the Performance metrics over that time.
-async function idleWork(browser, url) {
+async function idleWork(browser, url, reducedMotion = "no-preference") {
   const { context, page } = await openTab(browser, null);
+  await page.emulateMedia({ reducedMotion });
   await page.goto(url);
   await waitForLineWaits(page, 1);
   await page.evaluate(() => document.fonts.ready);
+  // The end of the load first: the worker's copy of the site for use
+  // offline, the compiler's second tier of the WebAssembly.
+  await new Promise((resolve) => setTimeout(resolve, settleSeconds * 1000));
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
   const metrics = async () => Object.fromEntries(
@@ -220,7 +227,10 @@ try {
   const [warm, warmBaseline] = await titleTimes(browser, urls, { warm: true });
   const [slow, slowBaseline] =
       await titleTimes(browser, urls, { warm: false, profile: slowPhone, count: slowLoads });
-  const [idle, idleBaseline] = await Promise.all(urls.map((url) => idleWork(browser, url)));
+  const idles = [];
+  for (const motion of ["no-preference", "reduce"]) {
+    idles.push([motion, ...await Promise.all(urls.map((url) => idleWork(browser, url, motion)))]);
+  }
   const key = await keyTimes(browser, `${server.url}?ticks=0`);
   const keyBaseline = await keyTimes(browser, `${server.url}baseline.html`);
   const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
@@ -240,12 +250,19 @@ try {
         `${ms(page.painted)} (${(page.painted / baseline.painted).toFixed(2)} ×)`,
         ms(baseline.painted) + " (static page)", "≤ 1.1 × the static page",
         page.painted <= 1.1 * baseline.painted]),
-    [`idle at the first prompt for ${idleSeconds} s: style recalculations (layouts)`,
-     `${idle.recalcs} (${idle.layouts})`, `${idleBaseline.recalcs} (${idleBaseline.layouts}) (static page)`,
-     "—", null],
-    [`idle at the first prompt for ${idleSeconds} s: main thread busy (of it style)`,
-     `${ms(idle.busy)} (${ms(idle.style)}), ${(idle.busy / (idleSeconds * 10)).toFixed(2)} % of a core`,
-     `${ms(idleBaseline.busy)} (${ms(idleBaseline.style)}) (static page)`, "—", null],
+    ...idles.flatMap(([motion, idle, idleBaseline]) => {
+      const how = motion === "reduce" ? ", reduced motion" : "";
+      return [
+        [`idle at the first prompt for ${idleSeconds} s${how}: style recalculations (layouts)`,
+         `${idle.recalcs} (${idle.layouts})`, `${idleBaseline.recalcs} (${idleBaseline.layouts}) (static page)`,
+         "—", null],
+        [`idle at the first prompt for ${idleSeconds} s${how}: main thread busy (of it style)`,
+         `${ms(idle.busy)} (${ms(idle.style)}), ${(idle.busy / idleBaseline.busy).toFixed(2)} ×, ` +
+         `${(idle.busy / (idleSeconds * 10)).toFixed(2)} % of a core`,
+         `${ms(idleBaseline.busy)} (${ms(idleBaseline.style)}) (static page)`, `≤ ${idleGoal} × the static page`,
+         idle.busy <= idleGoal * idleBaseline.busy],
+      ];
+    }),
     [`key event to the DOM update, p50, ${key.count} keys`, ms(key.p50),
      ms(keyBaseline.p50) + " (JavaScript echo)", "—", null],
     [`key event to the DOM update, p99, ${key.count} keys`, ms(key.p99),

@@ -1,6 +1,6 @@
 // The page as an installable app that runs with no network after the
 // first visit, and that takes a new build when one is served.
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
@@ -24,6 +24,17 @@ after(async () => {
   server?.close();
   await rm(copy, { recursive: true, force: true });
 });
+
+// A context for one test, closed when the test ends, passed or not.
+const opened = [];
+afterEach(async () => {
+  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
+});
+async function newContext(options) {
+  const context = await browser.newContext(options);
+  opened.push(context);
+  return context;
+}
 
 // The build's version, as the worker in `folder` has it.
 async function version(folder) {
@@ -56,7 +67,7 @@ function stamp(folder) {
 
 describe("offline", () => {
   it("after one visit, a reload with no network runs the program from the cache", async () => {
-    const context = await browser.newContext();
+    const context = await newContext();
     const page = await context.newPage();
     try {
       await page.goto(`${server.url}?ticks=0`);
@@ -78,7 +89,7 @@ describe("offline", () => {
   it("a new build served is what the next load shows, and then what runs offline", async () => {
     await cp(site, copy, { recursive: true });
     server.root = copy;
-    const context = await browser.newContext();
+    const context = await newContext();
     const page = await context.newPage();
     try {
       await page.goto(`${server.url}?ticks=0`);
@@ -105,7 +116,7 @@ describe("offline", () => {
 
 describe("installable", () => {
   it("has a manifest: name, icons, standalone, colours", async () => {
-    const context = await browser.newContext();
+    const context = await newContext();
     const page = await context.newPage();
     await page.goto(server.url);
     await waitForLineWaits(page, 1);
@@ -130,7 +141,7 @@ describe("installable", () => {
   // Whether the browser takes the page for an app it can install is
   // Chromium's own notion, asked through its DevTools protocol.
   itWhere(can.devTools)("Chromium takes it for an installable app", async () => {
-    const context = await browser.newContext();
+    const context = await newContext();
     const page = await context.newPage();
     await page.goto(server.url);
     await waitForLineWaits(page, 1);

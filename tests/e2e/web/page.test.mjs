@@ -1,6 +1,6 @@
 // The page in each engine: real key events, taps, paste, the two text
 // modes, the end and a new start, as a visitor meets them.
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
@@ -35,8 +35,16 @@ after(async () => {
   server?.close();
 });
 
+// Every context a test opened is closed when it ends, whether it passed or
+// not: a failed test leaves no browser behind.
+const opened = [];
+afterEach(async () => {
+  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
+});
+
 async function open(query = `?ticks=${goldenTicks}`, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 640 }, ...options });
+  opened.push(context);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -683,10 +691,10 @@ describe("the page's look and messages", () => {
       .find((metric) => metric.name === "RecalcStyleCount").value;
     await page.waitForTimeout(300);
     const before = await count();
-    await page.waitForTimeout(2000);  // about four blinks
-    // A blink is two changes of the cursor; a style recalculation a frame would be 120.
+    await page.waitForTimeout(3000);  // about six blinks of the cursor, and of the input's own caret
+    // The compositor blinks the cursor alone; a style recalculation a blink would be 6, a frame 180.
     const recalculations = await count() - before;
-    assert.ok(recalculations <= 8, `${recalculations} style recalculations in 2 s`);
+    assert.ok(recalculations <= 1, `${recalculations} style recalculations in 3 s`);
     await context.close();
   });
 

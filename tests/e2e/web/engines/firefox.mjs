@@ -93,6 +93,8 @@ export async function launchFirefox() {
     if (!browsers.has(key)) {
       browsers.set(key, puppeteer.launch({
         browser: "firefox", executablePath, headless: true,
+        // Past this puppeteer kills the Firefox it started and fails.
+        timeout: 30000,
         extraPrefsFirefox: preferences(options),
       }));
     }

@@ -12,7 +12,9 @@
 //   3. idle at the first prompt for 30 s (from 3 s after it came): style recalculations, layouts, and
 //      the main thread's busy time (the DevTools protocol's Performance
 //      metrics), against the static page, with motion and with reduced
-//      motion (no blink), against the goal of 1.5 times the static page;
+//      motion (no blink), against the goal of 1.5 times the static page,
+//      and beside the static page with the page's cursor blinking, median
+//      of 3;
 //   4. key event to the updated cell (performance.now() in a capture-phase
 //      keydown listener to the DOM mutation), p50 and p99 over 1,000 keys,
 //      and how many landed before the next animation frame, against a page
@@ -30,6 +32,7 @@ const slowLoads = 5;
 const idleSeconds = 30;
 const idleGoal = 1.5;
 const settleSeconds = 3;
+const idleRuns = 3;
 const slowPhone = {
   cpu: 4,
   network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
@@ -218,7 +221,11 @@ async function keyTimes(browser, url) {
   return { p50: percentile(times, 50), p99: percentile(times, 99), withinFrame, count: times.length };
 }
 
-const server = await serveSite({ "/baseline.html": baselinePage });
+// The static page with the page's cursor blinking on its prompt row, in the
+// same style sheet's CSS animation: what any blink costs.
+const blinkingBaselinePage = baselinePage.replace("</main>", '<div id="cursor"></div></main>');
+
+const server = await serveSite({ "/baseline.html": baselinePage, "/blinking.html": blinkingBaselinePage });
 const browser = await launchChromium();
 try {
   const size = await transferSizes();
@@ -227,9 +234,15 @@ try {
   const [warm, warmBaseline] = await titleTimes(browser, urls, { warm: true });
   const [slow, slowBaseline] =
       await titleTimes(browser, urls, { warm: false, profile: slowPhone, count: slowLoads });
+  // The three side by side, `idleRuns` times; the median of each figure.
   const idles = [];
   for (const motion of ["no-preference", "reduce"]) {
-    idles.push([motion, ...await Promise.all(urls.map((url) => idleWork(browser, url, motion)))]);
+    const runs = [];
+    for (let run = 0; run < idleRuns; run++) {
+      runs.push(await Promise.all([...urls, `${server.url}blinking.html`].map((url) => idleWork(browser, url, motion))));
+    }
+    idles.push([motion, ...[0, 1, 2].map((index) => Object.fromEntries(
+      Object.keys(runs[0][index]).map((name) => [name, median(runs.map((run) => run[index][name]))])))]);
   }
   const key = await keyTimes(browser, `${server.url}?ticks=0`);
   const keyBaseline = await keyTimes(browser, `${server.url}baseline.html`);
@@ -250,17 +263,19 @@ try {
         `${ms(page.painted)} (${(page.painted / baseline.painted).toFixed(2)} ×)`,
         ms(baseline.painted) + " (static page)", "≤ 1.1 × the static page",
         page.painted <= 1.1 * baseline.painted]),
-    ...idles.flatMap(([motion, idle, idleBaseline]) => {
-      const how = motion === "reduce" ? ", reduced motion" : "";
+    ...idles.flatMap(([motion, idle, idleBaseline, idleBlinking]) => {
+      const how = `${motion === "reduce" ? ", reduced motion" : ""}, median of ${idleRuns}`;
       return [
         [`idle at the first prompt for ${idleSeconds} s${how}: style recalculations (layouts)`,
-         `${idle.recalcs} (${idle.layouts})`, `${idleBaseline.recalcs} (${idleBaseline.layouts}) (static page)`,
-         "—", null],
+         `${idle.recalcs} (${idle.layouts})`,
+         `${idleBaseline.recalcs} (${idleBaseline.layouts}) (static page); ` +
+         `${idleBlinking.recalcs} (${idleBlinking.layouts}) (static page, blinking cursor)`, "—", null],
         [`idle at the first prompt for ${idleSeconds} s${how}: main thread busy (of it style)`,
          `${ms(idle.busy)} (${ms(idle.style)}), ${(idle.busy / idleBaseline.busy).toFixed(2)} ×, ` +
          `${(idle.busy / (idleSeconds * 10)).toFixed(2)} % of a core`,
-         `${ms(idleBaseline.busy)} (${ms(idleBaseline.style)}) (static page)`, `≤ ${idleGoal} × the static page`,
-         idle.busy <= idleGoal * idleBaseline.busy],
+         `${ms(idleBaseline.busy)} (${ms(idleBaseline.style)}) (static page); ` +
+         `${ms(idleBlinking.busy)} (${ms(idleBlinking.style)}) (static page, blinking cursor)`,
+         `≤ ${idleGoal} × the static page`, idle.busy <= idleGoal * idleBaseline.busy],
       ];
     }),
     [`key event to the DOM update, p50, ${key.count} keys`, ms(key.p50),

@@ -119,11 +119,13 @@
 
   // What the footer and the key row took when the screen was last sized:
   // when they grow or shrink (a button shows, a line wraps), it is sized again.
+  // The footer's and key row's own heights, fractions and all: rounded,
+  // they can leave the footer a pixel below the window.
+  const belowScreen = () => footer.getBoundingClientRect().height +
+                            (keyRow.hidden ? 0 : keyRow.getBoundingClientRect().height);
   let measuredBelow = null;
   function belowChanged() {
-    const below = footer.getBoundingClientRect().height +
-                  (keyRow.hidden ? 0 : keyRow.getBoundingClientRect().height);
-    if (below !== measuredBelow) layout();
+    if (belowScreen() !== measuredBelow) layout();
   }
 
   // The cells in whole device pixels: an advance and a row height of whole
@@ -137,12 +139,8 @@
     const width = document.documentElement.clientWidth;
     const typing = keyboardUp(width, viewportHeight);
     root.classList.toggle("typing", typing);
-    // The footer's and key row's own heights, fractions and all: rounded,
-    // they can leave the footer a pixel below the window.
-    const below = footer.getBoundingClientRect().height +
-                  (keyRow.hidden ? 0 : keyRow.getBoundingClientRect().height);
-    measuredBelow = below;
-    const height = viewportHeight - below;
+    measuredBelow = belowScreen();
+    const height = viewportHeight - measuredBelow;
     let fit = Math.min(width / columns, (height / ROWS) * (ADVANCE / LINE));
     if (typing && fit / ADVANCE < READABLE) fit = Math.max(width / columns, READABLE * ADVANCE);
     const cellWidth = Math.max(1, Math.floor(fit * ratio));

@@ -88,6 +88,46 @@
     layout();  // the message takes room from the screen
   }
 
+  // A phone's soft keyboard, up: the viewport (resizes-content) a good deal
+  // lower than the tallest it has been at this width, on a touch screen.
+  // Then the typed line is what matters: the footer goes, and glyphs too
+  // small to read give way to the screen fitted to the width, moved so that
+  // the cursor's row stays in sight.
+  const KEYBOARD_TAKES = 0.2;   // of the height, at least
+  const READABLE = 12;          // CSS pixels, the smallest glyphs while typing
+  let tallest = { width: 0, height: 0 };
+  function keyboardUp(width, height) {
+    if (width !== tallest.width) tallest = { width, height };
+    tallest.height = Math.max(tallest.height, height);
+    return touchScreen && height < (1 - KEYBOARD_TAKES) * tallest.height;
+  }
+
+  // Where the screen sits in the room it has, in device pixels: centred
+  // where it fits; where it does not, moved so that the cursor's cell is in
+  // sight, its row the lowest (the question above it in sight too).
+  let placement = null;
+  let cursorRow = Number(main.style.getPropertyValue("--row")), cursorColumn = 3;
+  function placeScreen() {
+    if (!placement) return;
+    const { ratio, room, cellWidth, cellHeight } = placement;
+    const along = (space, size, count, at) => (space >= size * count
+      ? Math.floor((space - size * count) / 2)
+      : Math.min(0, Math.max(space - size * count, Math.floor(space - size * at))));
+    main.style.setProperty("--left", `${along(room.width, cellWidth, columns, cursorColumn) / ratio}px`);
+    main.style.setProperty("--top", `${along(room.height, cellHeight, ROWS, cursorRow) / ratio}px`);
+  }
+
+  // What the footer and the key row took when the screen was last sized:
+  // when they grow or shrink (a button shows, a line wraps), it is sized again.
+  // The footer's and key row's own heights, fractions and all: rounded,
+  // they can leave the footer a pixel below the window.
+  const belowScreen = () => footer.getBoundingClientRect().height +
+                            (keyRow.hidden ? 0 : keyRow.getBoundingClientRect().height);
+  let measuredBelow = null;
+  function belowChanged() {
+    if (belowScreen() !== measuredBelow) layout();
+  }
+
   // The cells in whole device pixels: an advance and a row height of whole
   // pixels, the screen's corner on a pixel, so that block and box glyphs
   // join without seams. The row is a little lower than the glyphs are tall
@@ -97,18 +137,21 @@
     const viewportHeight = window.visualViewport ? window.visualViewport.height : window.innerHeight;
     root.style.setProperty("--viewport-height", `${viewportHeight}px`);
     const width = document.documentElement.clientWidth;
-    const height = viewportHeight - footer.offsetHeight - (keyRow.hidden ? 0 : keyRow.offsetHeight);
-    const fit = Math.min(width / columns, (height / ROWS) * (ADVANCE / LINE));
+    const typing = keyboardUp(width, viewportHeight);
+    root.classList.toggle("typing", typing);
+    measuredBelow = belowScreen();
+    const height = viewportHeight - measuredBelow;
+    let fit = Math.min(width / columns, (height / ROWS) * (ADVANCE / LINE));
+    if (typing && fit / ADVANCE < READABLE) fit = Math.max(width / columns, READABLE * ADVANCE);
     const cellWidth = Math.max(1, Math.floor(fit * ratio));
     const fontSize = cellWidth / ADVANCE / ratio;
     const cellHeight = Math.max(1, Math.floor(fontSize * LINE * ratio));
-    const left = Math.max(0, Math.floor((width * ratio - columns * cellWidth) / 2));
-    const top = Math.max(0, Math.floor((height * ratio - ROWS * cellHeight) / 2));
     main.style.setProperty("--font-size", `${fontSize}px`);
     main.style.setProperty("--cell-width", `${cellWidth / ratio}px`);
     main.style.setProperty("--cell-height", `${cellHeight / ratio}px`);
-    main.style.setProperty("--left", `${left / ratio}px`);
-    main.style.setProperty("--top", `${top / ratio}px`);
+    placement = { ratio, room: { width: Math.floor(width * ratio), height: Math.floor(height * ratio) },
+                  cellWidth, cellHeight, typing };
+    placeScreen();
     root.classList.add("sized");
   }
 
@@ -119,6 +162,9 @@
       main.style.setProperty("--row", row);
       main.style.setProperty("--column", column);
       cursor.hidden = false;
+      cursorRow = row;
+      cursorColumn = column;
+      if (placement?.typing) placeScreen();
     },
     hideCursor() { cursor.hidden = true; },
     announce(text) { if (text) spoken.textContent = text; },
@@ -305,6 +351,11 @@
 
   window.addEventListener("resize", layout);
   window.visualViewport?.addEventListener("resize", layout);
+  if (window.ResizeObserver) {
+    const watch = new ResizeObserver(belowChanged);
+    watch.observe(footer);
+    watch.observe(keyRow);
+  }
   layout();
   focusKeys();
 

@@ -71,6 +71,7 @@ const types = {
   ".wasm": "application/wasm",
   ".woff2": "font/woff2",
   ".svg": "image/svg+xml",
+  ".png": "image/png",
   ".webmanifest": "application/manifest+json",
 };
 
@@ -78,13 +79,15 @@ const types = {
 // any plain host would serve it: no special headers. `extra` maps further
 // paths to their HTML (the benchmarks' baselines). What it returns can be
 // changed while it serves: `root`, the folder served (a new build);
-// `missing`, names of files it answers 404 for; `offline`, when set, every
+// `missing`, names of files it answers 404 for; `dropped`, names of files
+// whose requests fail as on a flaky network, the connection cut before an
+// answer (the folder itself is its index.html); `offline`, when set, every
 // request fails as with no network.
 export async function serveSite(extra = {}) {
   await access(join(site, "index.html")).catch(() => {
     throw new Error(`no site in ${site}: build it with cmake --preset web && cmake --build --preset web`);
   });
-  const served = { root: site, missing: [], offline: false };
+  const served = { root: site, missing: [], dropped: [], offline: false };
   const server = createServer(async (request, response) => {
     if (served.offline) {
       request.socket.destroy();
@@ -96,6 +99,10 @@ export async function serveSite(extra = {}) {
       return;
     }
     const file = join(served.root, path.endsWith("/") ? `${path}index.html` : path);
+    if (served.dropped.some((name) => file.endsWith(`/${name}`))) {
+      request.socket.destroy();
+      return;
+    }
     if (served.missing.some((name) => file.endsWith(`/${name}`))) {
       response.writeHead(404).end();
       return;

@@ -1,6 +1,6 @@
 // The page in each engine: real key events, taps, paste, the two text
 // modes, the end and a new start, as a visitor meets them.
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
@@ -35,8 +35,16 @@ after(async () => {
   server?.close();
 });
 
+// Every context a test opened is closed when it ends, whether it passed or
+// not: a failed test leaves no browser behind.
+const opened = [];
+afterEach(async () => {
+  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
+});
+
 async function open(query = `?ticks=${goldenTicks}`, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 640 }, ...options });
+  opened.push(context);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -351,6 +359,28 @@ describe("the end", () => {
     }
   });
 
+  // 400 % of a 1280 by 800 window: 320 by 200 CSS pixels, 4 device pixels
+  // each. WebKit's window is never narrower than 447 pixels, and its driver
+  // sets no zoom: there the narrowest window it has, as low.
+  it("at 400 % zoom the screen and the footer fit the window, the footer grown by a button", async () => {
+    const viewport = engine === "webkit" ? { width: 460, height: 200 } : { width: 320, height: 200 };
+    const { context, page } = await start(undefined, { viewport, deviceScaleFactor: 4 });
+    await waitForLineWaits(page, 1);
+    await page.waitForFunction(() => !document.querySelector("#save").hidden, undefined, { timeout: 5000 });
+    if (engine !== "webkit") assert.equal(await page.evaluate(() => devicePixelRatio), 4);
+    await page.waitForTimeout(100);
+    const fit = await page.evaluate(() => {
+      const screen = document.querySelector("#screen").getBoundingClientRect();
+      const footer = document.querySelector("footer").getBoundingClientRect();
+      const root = document.documentElement;
+      return { screenAboveFooter: screen.bottom <= footer.top, footerBottom: footer.bottom,
+               window: innerHeight, scrolls: root.scrollHeight > root.clientHeight };
+    });
+    assert.ok(fit.screenAboveFooter, "the screen is above the footer");
+    assert.ok(fit.footerBottom <= fit.window, `the footer ends at ${fit.footerBottom}, the window at ${fit.window}`);
+    assert.equal(fit.scrolls, false);
+  });
+
   it("a very long bad ?ticks wraps, and the status stays in the window", async () => {
     const { context, page } = await start(`?ticks=${"9".repeat(3000)}`);
     await waitForStatus(page, "not-started");
@@ -558,6 +588,59 @@ describe("phones", () => {
     await context.close();
   });
 
+  // The viewport a phone's browser gives the page once its soft keyboard is
+  // up (interactive-widget=resizes-content), after a tap opened it. Touch
+  // needs a driver that sends it as touch (Chromium's, Firefox's); without a
+  // touch screen the page takes a lower window for a desktop's.
+  for (const { name, down, up } of [
+    { name: "landscape", down: { width: 844, height: 390 }, up: { width: 844, height: 176 } },
+    { name: "portrait", down: { width: 360, height: 640 }, up: { width: 360, height: 384 } },
+  ]) {
+    itWhere(can.touch)(`${name}, with the keyboard up the prompt row stays in sight in glyphs of 12 px or more`, async () => {
+      const { context, page } = await start(undefined, { viewport: down, hasTouch: true, isMobile: true });
+      await waitForLineWaits(page, 1);
+      await page.tap("#screen");
+      await page.setViewportSize(up);
+      // The cursor's row, whole, above the key row, and the size of its glyphs.
+      const promptRow = () => page.evaluate(() => {
+        const number = Number(getComputedStyle(document.querySelector("main")).getPropertyValue("--row"));
+        const row = document.querySelectorAll("#screen > div")[number - 1].getBoundingClientRect();
+        const cursor = document.querySelector("#cursor").getBoundingClientRect();
+        const keyRow = document.querySelector("#key-row").getBoundingClientRect();
+        const footer = document.querySelector("footer").getBoundingClientRect();
+        const floor = Math.min(keyRow.top, visualViewport.height);
+        return {
+          inSight: row.top >= 0 && row.bottom <= floor && cursor.top >= 0 && cursor.bottom <= floor &&
+                   row.left >= 0 && cursor.right <= innerWidth,
+          glyphs: parseFloat(getComputedStyle(document.querySelector("#screen")).fontSize),
+          footerTakes: footer.height > 0 && footer.top < visualViewport.height,
+        };
+      });
+      const typingWell = async (what) => {
+        const shown = await promptRow();
+        assert.equal(shown.inSight, true, `the prompt row in sight ${what}`);
+        assert.ok(shown.glyphs >= 12, `glyphs of ${shown.glyphs} px ${what}`);
+        assert.equal(shown.footerTakes, false, `the footer gives the room ${what}`);
+      };
+      await page.waitForFunction(() => visualViewport.height < 400, undefined, { timeout: 5000 });
+      await page.waitForTimeout(100);
+      await typingWell("at the title");
+      await page.keyboard.insertText("hello");
+      await rowBecomes(page, name === "landscape" ? 23 : 24, "? hello");
+      await typingWell("with a word typed");
+      await page.keyboard.press("Enter");
+      await waitForLineWaits(page, 2);
+      await typingWell("at the next prompt");
+      // The keyboard down again: the whole screen and the footer.
+      await page.setViewportSize(down);
+      await page.waitForFunction(() => {
+        const screen = document.querySelector("#screen").getBoundingClientRect();
+        const footer = document.querySelector("footer").getBoundingClientRect();
+        return screen.top >= 0 && footer.height > 0 && screen.bottom <= footer.top && footer.bottom <= innerHeight;
+      }, undefined, { timeout: 5000 });
+    });
+  }
+
   // A composition needs an IME, which only the DevTools protocol drives
   // (Input.imeSetComposition); WebDriver has no such input.
   itWhere(can.devTools)("what an IME composes shows at the cursor, and arrives once when it commits", async () => {
@@ -683,10 +766,10 @@ describe("the page's look and messages", () => {
       .find((metric) => metric.name === "RecalcStyleCount").value;
     await page.waitForTimeout(300);
     const before = await count();
-    await page.waitForTimeout(2000);  // about four blinks
-    // A blink is two changes of the cursor; a style recalculation a frame would be 120.
+    await page.waitForTimeout(3000);  // about six blinks of the cursor, and of the input's own caret
+    // The compositor blinks the cursor alone; a style recalculation a blink would be 6, a frame 180.
     const recalculations = await count() - before;
-    assert.ok(recalculations <= 8, `${recalculations} style recalculations in 2 s`);
+    assert.ok(recalculations <= 1, `${recalculations} style recalculations in 3 s`);
     await context.close();
   });
 

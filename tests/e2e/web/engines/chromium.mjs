@@ -47,6 +47,9 @@ export async function launchChromium() {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? findOnPath("chromium"),
     headless: true,
+    // A browser that does not start fails the tests rather than hangs them
+    // (playwright kills what it started).
+    timeout: 30000,
     args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--no-first-run", "--disable-quic", "--disable-gpu"],
   });

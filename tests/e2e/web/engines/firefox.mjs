@@ -41,9 +41,11 @@ class FirefoxDriver {
   async screenshot() { return Buffer.from(await this.page.screenshot({ type: "png" })); }
   async goto(url) { await this.page.goto(url); }
   async reload() { await this.page.reload(); }
+  // With the context's device-pixel ratio (a zoom of the browser's, or a
+  // phone's screen), where it asked for one.
   async setViewport({ width, height }) {
     this.viewport = { width, height };
-    await this.page.setViewport({ width, height });
+    await this.page.setViewport({ width, height, deviceScaleFactor: this.deviceScaleFactor });
   }
   setFixedTime(time) { return this.page.evaluateOnNewDocument(fixedClockScript(time)); }
   addInitScript(source) { return this.page.evaluateOnNewDocument(source); }
@@ -93,6 +95,8 @@ export async function launchFirefox() {
     if (!browsers.has(key)) {
       browsers.set(key, puppeteer.launch({
         browser: "firefox", executablePath, headless: true,
+        // Past this puppeteer kills the Firefox it started and fails.
+        timeout: 30000,
         extraPrefsFirefox: preferences(options),
       }));
     }
@@ -111,6 +115,7 @@ export async function launchFirefox() {
     const context = new FacadeContext(async (owner) => {
       const page = await firefoxContext.newPage();
       const driver = new FirefoxDriver(page, viewport, folder);
+      driver.deviceScaleFactor = options.deviceScaleFactor;
       await driver.setViewport(viewport);
       if (options.timezoneId) await page.emulateTimezone(options.timezoneId);
       const facade = new FacadePage(driver, owner);

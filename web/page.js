@@ -67,6 +67,7 @@
 
   let lab = null;
   let running = false;
+  let stopped = false;  // the program ended by a fault, not by its own end
   let lineWaits = 0;
   let typed = false;   // a key went to this session: leaving would lose it
   let frames = [];     // the session's plain transcript, a frame a line
@@ -79,12 +80,36 @@
   }
 
   function refuse(text, canRetry = false) {
+    buffering = false;
+    buffered.length = 0;
     for (const row of rows) row.textContent = "";
     cursor.hidden = true;
     message.textContent = text;
     message.hidden = false;
     retry.hidden = !canRetry;
     setStatus("not-started", "Not started");
+    layout();  // the message takes room from the screen
+  }
+
+  // The program ended by a fault, not by its own end (an abort, a trap, no
+  // memory left): what it showed stays, the page says so, and Start again
+  // loads the program anew, as its memory can no longer be trusted.
+  function fault(error) {
+    if (stopped) return;
+    stopped = true;
+    running = false;
+    buffering = false;
+    buffered.length = 0;
+    lab = null;
+    cursor.hidden = true;
+    composing.hidden = true;
+    const outOfMemory = /\bOOM\b/.test(String(error?.message ?? error));
+    message.textContent = `Zorbi's Lab stopped: the program ${outOfMemory ? "ran out of memory" : "failed"}. ` +
+                          "Start again begins a new session.";
+    message.hidden = false;
+    retry.hidden = true;
+    setStatus("stopped", "Stopped by a fault");
+    restart.hidden = false;
     layout();  // the message takes room from the screen
   }
 
@@ -141,12 +166,19 @@
     root.style.setProperty("--columns", columns);
     layout();
     setStatus("running", "Running");
-    const code = withString(ticks ?? "", (pointer, length) =>
-      lab.ccall("zl_run", "number", ["number", "number", "number"],
-                [columns, pointer, ticks === null ? -1 : length], { async: true }));
-    const ended = await code;
+    let ended;
+    try {
+      const code = withString(ticks ?? "", (pointer, length) =>
+        lab.ccall("zl_run", "number", ["number", "number", "number"],
+                  [columns, pointer, ticks === null ? -1 : length], { async: true }));
+      handOver();
+      ended = await code;
+    } catch (error) {
+      fault(error);
+      return;
+    }
     running = false;
-    if (ended === 2) return;
+    if (ended === 2 || stopped) return;
     setStatus("ended", ended === 0 ? "Ended: you chose 3" : "Ended by a run-time error", ended);
     restart.hidden = false;
   }
@@ -176,26 +208,96 @@
     lab._free(pointer);
     return result;
   }
-  const pressKey = (key, code, bits) =>
+  // Text in one piece, and a keydown: each returns whether the program took it.
+  const sendText = (text) => {
+    if (!text) return false;
+    withString(lineful(text), (pointer) => lab._zl_text(pointer));
+    return true;
+  };
+  const sendKey = ({ key, code, bits }) =>
     withString(key, (keyPointer) =>
       withString(code, (codePointer) => lab._zl_key(keyPointer, codePointer, bits))) === 1;
-  const type = (text) => {
-    if (running && text) {
-      withString(text, (pointer) => lab._zl_text(pointer));
-      typed = true;
+
+  // A line holds so many characters, and typed or pasted text can neither
+  // end nor erase it (a line end in it is a blank): of a text, only as many
+  // characters as a line holds can reach the line. The rest of a big paste
+  // never enters the program's memory, which is of a fixed size.
+  function lineful(text) {
+    const capacity = lab._zl_line_capacity();
+    let end = 0;
+    for (let n = 0; n < capacity && end < text.length; n++) {
+      end += text.codePointAt(end) > 0xffff ? 2 : 1;
     }
-  };
-  const press = (key, code, bits) => {
-    const taken = running && pressKey(key, code, bits);
+    return text.slice(0, end);
+  }
+
+  // Every key and text that a person types reaches the program here, in the
+  // order typed: { key, code, bits } for a keydown, { text } for typed,
+  // pasted or composed text. While the program is still loading they wait
+  // in `buffered` and are handed over when it starts, as a PC's keyboard
+  // buffer kept what was typed before a program read it. Returns whether
+  // the program took it, or will.
+  let buffering = true;
+  const buffered = [];
+  function take(entry) {
+    if (buffering) {
+      buffered.push(entry);
+      return true;
+    }
+    if (!running) return false;
+    let taken = false;
+    try {
+      taken = "text" in entry ? sendText(entry.text) : sendKey(entry);
+    } catch (error) {
+      fault(error);
+      return false;
+    }
     if (taken) typed = true;
     return taken;
+  }
+  function handOver() {
+    buffering = false;
+    for (const entry of buffered.splice(0)) take(entry);
+  }
+  const type = (text) => take({ text });
+  const press = (key, code, bits) => take({ key, code, bits });
+
+  // Keys that type or edit, surely the program's: while it loads they are
+  // kept from the browser (which would type them into the input too). The
+  // others wait in the buffer and do what the browser does with them as well.
+  const editingKeys = new Set(["Enter", "Backspace", "Escape", "ArrowLeft", "Delete"]);
+  const typingKey = (event) =>
+    editingKeys.has(event.key) ||
+    ([...event.key].length === 1 && !event.metaKey &&
+     (!(event.ctrlKey || event.altKey) || event.getModifierState("AltGraph") || (optionTypes && event.altKey)));
+
+  // After a dead key the browser composes the next key's character (´ and e
+  // make é) and types it into the input, where the input event reads it.
+  // Firefox reports that next key as a plain keydown of its own first ("e"),
+  // which the page must leave alone: taking it would cancel the composition.
+  let afterDeadKey = false;
+  function leftToComposition(event) {
+    const after = afterDeadKey;
+    afterDeadKey = event.key === "Dead";
+    return afterDeadKey || (after && [...event.key].length === 1 && !event.ctrlKey && !event.metaKey);
+  }
+  // Firefox commits a character it has already sent as a keydown (an emoji
+  // typed as a key) once more as a composition: the same text right after
+  // that keydown is not typed twice.
+  let takenCharacter = null;
+  const alreadyTaken = (text) => {
+    const again = text === takenCharacter;
+    takenCharacter = null;
+    return again;
   };
 
   document.addEventListener("keydown", (event) => {
-    if (event.isComposing || event.keyCode === 229 || !lab || onControl(event)) return;
-    if (!running) {
+    takenCharacter = null;
+    if (event.isComposing || event.keyCode === 229 || onControl(event)) return;
+    if (leftToComposition(event)) return;
+    if (!running && !buffering) {
       // After the end, Enter or a character starts again (a held key not).
-      if (!event.repeat && (event.key === "Enter" || [...event.key].length === 1) &&
+      if (lab && !event.repeat && (event.key === "Enter" || [...event.key].length === 1) &&
           !event.ctrlKey && !event.altKey && !event.metaKey && message.hidden) {
         event.preventDefault();
         start();
@@ -204,11 +306,19 @@
     }
     // With text selected, Ctrl-C copies it, as in a terminal window.
     if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === "c" && selected()) return;
-    if (press(event.key, event.code, modifiers(event))) event.preventDefault();
+    const entry = { key: event.key, code: event.code, bits: modifiers(event) };
+    if (buffering && !typingKey(event)) {
+      take(entry);
+      return;
+    }
+    if (take(entry)) {
+      event.preventDefault();
+      if ([...event.key].length === 1) takenCharacter = event.key;
+    }
   });
 
   document.addEventListener("paste", (event) => {
-    if (!running) return;
+    if (!running && !buffering) return;
     event.preventDefault();
     type(event.clipboardData.getData("text/plain"));
   });
@@ -229,7 +339,7 @@
       press("Backspace", "Backspace", 0);
     } else if (event.inputType === "insertLineBreak") {
       press("Enter", "Enter", 0);
-    } else {
+    } else if (!alreadyTaken(keys.value)) {
       type(keys.value);
     }
     keys.value = "";
@@ -243,7 +353,7 @@
   keys.addEventListener("compositionend", () => {
     composing.hidden = true;
     composing.textContent = "";
-    type(keys.value);
+    if (!alreadyTaken(keys.value)) type(keys.value);
     keys.value = "";
   });
 
@@ -263,7 +373,8 @@
   window.addEventListener("focus", focusKeys);
 
   restart.addEventListener("click", () => {
-    start();
+    if (stopped) startAnew();
+    else start();
     focusKeys();
   });
   retry.addEventListener("click", () => location.reload());
@@ -321,6 +432,55 @@
     return;
   }
 
+  // The program's code: fetched and compiled once, kept for a new instance
+  // after a fault. A file that did not arrive and one that arrived damaged
+  // (corrupt, cut short) are told apart: a retry may mend the first.
+  const damaged = "Zorbi's Lab could not be started: its program arrived damaged. " +
+                  "Retry; if that fails too, the site's copy of it is broken.";
+  let compiled = null;
+  async function compileProgram() {
+    let response;
+    try {
+      response = await fetch("zorbis-lab.wasm");
+    } catch {
+      throw notLoaded;
+    }
+    if (!response.ok) throw notLoaded;
+    try {
+      return await (response.headers.get("content-type") === "application/wasm"
+        ? WebAssembly.compileStreaming(response)
+        : WebAssembly.compile(await response.arrayBuffer()));
+    } catch (error) {
+      throw error instanceof WebAssembly.CompileError ? damaged : notLoaded;
+    }
+  }
+  // The module's hook for making its instance: the page's own fetch, so that
+  // it knows which of the two went wrong.
+  function instantiate(imports, receive) {
+    (async () => {
+      compiled ??= await compileProgram();
+      receive(await WebAssembly.instantiate(compiled, imports), compiled);
+    })().catch((why) => refuse(typeof why === "string" ? why : damaged, true));
+    return {};
+  }
+  // Resolves once the program runs.
+  async function createProgram() {
+    if (typeof createZorbisLab !== "function") throw damaged;
+    lab = await createZorbisLab({ page, instantiateWasm: instantiate, onAbort: fault });
+    start();
+  }
+  // After a fault: a new instance of the program, whose keys wait as at the
+  // page's start.
+  function startAnew() {
+    stopped = false;
+    message.hidden = true;
+    restart.hidden = true;
+    buffering = true;
+    setStatus("loading", "Loading");
+    layout();
+    createProgram().catch(() => refuse(damaged, true));
+  }
+
   // The title is in the HTML: it paints in its font first, and only then
   // does the program load, which would otherwise share the network with
   // the font and hold the main thread before that paint.
@@ -329,14 +489,12 @@
     program.src = "zorbis-lab.js";
     program.onerror = () => refuse(notLoaded, true);
     program.onload = () => {
-      createZorbisLab({ page }).then((module) => {
-        lab = module;
-        start();
+      createProgram().then(() => {
         // The offline copy, where the browser keeps one (not on plain http
         // but for this machine): once the program runs, so that the worker's
         // copying of the files does not share the network with the title's.
         if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
-      }, () => refuse(notLoaded, true));
+      }, () => refuse(damaged, true));
     };
     document.body.appendChild(program);
   };

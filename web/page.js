@@ -279,7 +279,8 @@
   function leftToComposition(event) {
     const after = afterDeadKey;
     afterDeadKey = event.key === "Dead";
-    return afterDeadKey || (after && [...event.key].length === 1 && !event.ctrlKey && !event.metaKey);
+    return afterDeadKey || event.isComposing || event.keyCode === 229 ||
+           (after && [...event.key].length === 1 && !event.ctrlKey && !event.metaKey);
   }
   // Firefox commits a character it has already sent as a keydown (an emoji
   // typed as a key) once more as a composition: the same text right after
@@ -293,8 +294,7 @@
 
   document.addEventListener("keydown", (event) => {
     takenCharacter = null;
-    if (event.isComposing || event.keyCode === 229 || onControl(event)) return;
-    if (leftToComposition(event)) return;
+    if (leftToComposition(event) || onControl(event)) return;
     if (!running && !buffering) {
       // After the end, Enter or a character starts again (a held key not).
       if (lab && !event.repeat && (event.key === "Enter" || [...event.key].length === 1) &&

@@ -446,12 +446,26 @@
       throw notLoaded;
     }
     if (!response.ok) throw notLoaded;
+    // Compiled as it streams in; where that fails, the engines do not all
+    // say whether the bytes stopped coming or were wrong, so the copy says.
+    const copy = response.clone();
     try {
-      return await (response.headers.get("content-type") === "application/wasm"
-        ? WebAssembly.compileStreaming(response)
-        : WebAssembly.compile(await response.arrayBuffer()));
-    } catch (error) {
-      throw error instanceof WebAssembly.CompileError ? damaged : notLoaded;
+      if (response.headers.get("content-type") === "application/wasm") {
+        return await WebAssembly.compileStreaming(response);
+      }
+    } catch {
+      // told apart below
+    }
+    let bytes;
+    try {
+      bytes = await copy.arrayBuffer();
+    } catch {
+      throw notLoaded;
+    }
+    try {
+      return await WebAssembly.compile(bytes);
+    } catch {
+      throw damaged;
     }
   }
   // The module's hook for making its instance: the page's own fetch, so that

@@ -50,20 +50,24 @@
     Number(columnsChoice.value) || (window.innerWidth < NARROW_BELOW ? 40 : 80);
 
   // The title screen that index.html shows for the mode this session takes;
-  // the other goes.
-  let columns = columnsFor();
+  // the other goes. Until then the style sheet shows the one a window of
+  // this width starts in.
+  let columns = 80;
   const wide = $("screen"), narrow = $("screen-narrow");
-  if (columns === 40) {
-    [...wide.children].forEach((row, index) => { row.textContent = narrow.children[index].textContent; });
-    main.style.setProperty("--row", 24);
-  } else {
-    main.style.setProperty("--row", 23);
-  }
-  narrow.remove();
-  wide.classList.remove("wide");
   const screen = wide;
   const rows = [...screen.children];
-  root.style.setProperty("--columns", columns);
+  function chooseTitle() {
+    columns = columnsFor();
+    if (columns === 40) {
+      [...wide.children].forEach((row, index) => { row.textContent = narrow.children[index].textContent; });
+      main.style.setProperty("--row", 24);
+    } else {
+      main.style.setProperty("--row", 23);
+    }
+    narrow.remove();
+    wide.classList.remove("wide");
+    root.style.setProperty("--columns", columns);
+  }
 
   let lab = null;
   let running = false;
@@ -414,23 +418,8 @@
     }
   });
 
-  window.addEventListener("resize", layout);
-  window.visualViewport?.addEventListener("resize", layout);
-  layout();
-  focusKeys();
-
   const notLoaded = "Zorbi's Lab could not be loaded: a file of the page did not arrive. " +
                     "Check the network connection, then retry.";
-  if (location.protocol === "file:") {
-    refuse("This page needs a web server: browsers do not run its program from a file. " +
-           "In its folder, run  python3 -m http.server 8000  and open http://localhost:8000/");
-    return;
-  }
-  if (chosenColumns !== undefined && chosenColumns !== "80" && chosenColumns !== "40") {
-    refuse(`?columns takes 80 or 40, not '${chosenColumns.replace(/[\u0000-\u001f\u007f-\u009f]/g,
-      (c) => encodeURIComponent(c))}'`);
-    return;
-  }
 
   // The program's code: fetched and compiled once, kept for a new instance
   // after a fault. A file that did not arrive and one that arrived damaged
@@ -512,6 +501,29 @@
     };
     document.body.appendChild(program);
   };
-  document.fonts.load('16px "CP437 Mono"').catch(() => {})
-    .then(() => requestAnimationFrame(() => setTimeout(loadProgram)));
+
+  // The page's own start waits until the title's first frame is out, which
+  // its measuring of the window would hold back; what is typed meanwhile
+  // waits in the keyboard buffer, as all that is typed before the program
+  // runs.
+  function begin() {
+    chooseTitle();
+    window.addEventListener("resize", layout);
+    window.visualViewport?.addEventListener("resize", layout);
+    layout();
+    focusKeys();
+    if (location.protocol === "file:") {
+      refuse("This page needs a web server: browsers do not run its program from a file. " +
+             "In its folder, run  python3 -m http.server 8000  and open http://localhost:8000/");
+      return;
+    }
+    if (chosenColumns !== undefined && chosenColumns !== "80" && chosenColumns !== "40") {
+      refuse(`?columns takes 80 or 40, not '${chosenColumns.replace(/[\u0000-\u001f\u007f-\u009f]/g,
+        (c) => encodeURIComponent(c))}'`);
+      return;
+    }
+    document.fonts.load('16px "CP437 Mono"').catch(() => {})
+      .then(() => requestAnimationFrame(() => setTimeout(loadProgram)));
+  }
+  requestAnimationFrame(() => setTimeout(begin));
 })();

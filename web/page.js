@@ -265,6 +265,17 @@
   }
   const type = (text) => take({ text });
   const press = (key, code, bits) => take({ key, code, bits });
+  // What was typed before this script ran (it runs after the title has
+  // painted): the input, focused by the HTML, holds it; a line end in it
+  // was Enter.
+  function takeEarlyTyping() {
+    const early = keys.value;
+    keys.value = "";
+    early.split("\n").forEach((text, index) => {
+      if (index) press("Enter", "Enter", 0);
+      if (text) type(text);
+    });
+  }
 
   // Keys that type or edit, surely the program's: while it loads they are
   // kept from the browser (which would type them into the input too). The
@@ -525,5 +536,6 @@
     document.fonts.load('16px "CP437 Mono"').catch(() => {})
       .then(() => requestAnimationFrame(() => setTimeout(loadProgram)));
   }
+  takeEarlyTyping();
   requestAnimationFrame(() => setTimeout(begin));
 })();

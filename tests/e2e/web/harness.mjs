@@ -38,6 +38,10 @@ export const can = {
   downloadsAndPrompts: engine !== "webkit",
   // The DevTools protocol itself.
   devTools: engine === "chromium",
+  // A navigation that returns once the document has come, before its load
+  // (playwright's waitUntil "commit"): the others wait for the deferred
+  // scripts, one of which a test may hold back.
+  navigateBeforeLoad: engine === "chromium",
 };
 
 // A phone's viewport, held upright. MiniBrowser's window has a toolbar that

@@ -243,6 +243,27 @@ describe("what is typed before the program runs", () => {
     }
   });
 
+  // The title paints before page.js has run: keys typed then go into the
+  // input the HTML focuses. Needs a navigation that does not wait for the
+  // script held back.
+  itWhere(can.navigateBeforeLoad)("keys typed before the page's own script has run reach the program too", async () => {
+    server.held = ["page.js"];
+    const { context, page } = await open();
+    try {
+      await page.goto(server.url + `?ticks=${goldenTicks}`, { waitUntil: "commit" });
+      await page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"') &&
+                                       document.activeElement?.id === "keys", null, { timeout: 10000 });
+      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "loading");
+      for (const key of ["x", "Enter", "a", "b"]) await page.keyboard.press(key);
+      server.release();
+      await waitForLineWaits(page, 2);
+      await rowBecomes(page, 6, "? ab");
+    } finally {
+      server.release();
+      await context.close();
+    }
+  });
+
   it("the browser keeps its own keys meanwhile, and a page key typed then does no harm", async () => {
     const { context, page } = await startHeld();
     try {

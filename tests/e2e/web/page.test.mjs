@@ -284,15 +284,21 @@ describe("what is typed before the program runs", () => {
 });
 
 describe("a big paste", () => {
-  // Megabytes on the clipboard, made in the page or on the X display.
-  const big = "Zorbi ".repeat((8 << 20) / 6);
-
-  it("8 MiB at a prompt: the line keeps what it holds and the session goes on", async () => {
+  // Megabytes on the clipboard, as another program's copy.
+  for (const mebibytes of [4, 6, 8]) it(`${mebibytes} MiB at a prompt: the line keeps what it holds and the session goes on`, async () => {
     const { context, page } = await start();
     try {
       await waitForLineWaits(page, 1);
-      await putOnClipboard(page, big);
+      const pasted = "Zorbi ".repeat(Math.ceil((mebibytes << 20) / 6));
+      await putOnClipboard(page, pasted);
       await page.keyboard.press("Control+Shift+KeyV");
+      // The line's 255 characters, from the prompt on, over the rows it fills.
+      const line = `? ${pasted.slice(0, 255)}`;
+      await page.waitForFunction((expected) => {
+        const rows = [...document.querySelectorAll("#screen > div")].map((row) => row.textContent);
+        const from = rows.findIndex((row) => row.startsWith("? Zorbi"));
+        return from >= 0 && rows.slice(from).join("").trimEnd() === expected;
+      }, line, { timeout: 5000 });
       await page.keyboard.press("Enter");
       await waitForLineWaits(page, 2);
       await rowBecomes(page, 1, "The character Zorbi is the property of Starlight Comics Inc.");

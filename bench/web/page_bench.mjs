@@ -8,7 +8,8 @@
 //      a static page of the same 25 rows: cold (a fresh context each, nothing
 //      cached), warm (reloads in one tab), and cold on a slow phone (the CPU
 //      4 times slower, 1.6 Mbit/s down, 150 ms round trips, by the DevTools
-//      protocol's emulation);
+//      protocol's emulation), and cold on a slow link (the CPU 4 times
+//      slower, 50 kB/s, 300 ms round trips);
 //   3. idle at the first prompt for 30 s (from 3 s after it came): style recalculations, layouts, and
 //      the main thread's busy time (the DevTools protocol's Performance
 //      metrics), against the static page, with motion and with reduced
@@ -36,6 +37,11 @@ const idleRuns = 3;
 const slowPhone = {
   cpu: 4,
   network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+};
+// A slow link on a slow phone: long round trips and little throughput.
+const slowLink = {
+  cpu: 4,
+  network: { offline: false, latency: 300, downloadThroughput: 50e3, uploadThroughput: 50e3 },
 };
 const keys = 1000;
 const warmUpKeys = 20;
@@ -234,6 +240,8 @@ try {
   const [warm, warmBaseline] = await titleTimes(browser, urls, { warm: true });
   const [slow, slowBaseline] =
       await titleTimes(browser, urls, { warm: false, profile: slowPhone, count: slowLoads });
+  const [slowest, slowestBaseline] =
+      await titleTimes(browser, urls, { warm: false, profile: slowLink, count: slowLoads });
   // The three side by side, `idleRuns` times; the median of each figure.
   const idles = [];
   for (const motion of ["no-preference", "reduce"]) {
@@ -253,11 +261,13 @@ try {
      `${kb(size.raw)} uncompressed`, "≤ 200 KB", size.gzip <= 200 * 1024],
     ["navigation to the title frame in the DOM, cold, median of 10", ms(title.dom),
      ms(titleBaseline.dom) + " (static page)", "—", null],
-    ...[["cold", title, loads], ["warm", warm, loads], ["slow phone, cold", slow, slowLoads]].map(([how, page, count]) => [
+    ...[["cold", title, loads], ["warm", warm, loads], ["slow phone, cold", slow, slowLoads],
+        ["slow link, cold", slowest, slowLoads]].map(([how, page, count]) => [
       `navigation to the program's first wait (it takes over the title), ${how}, median of ${count}`,
       ms(page.waits), "—", "—", null]),
     ...[["cold", title, titleBaseline, loads], ["warm", warm, warmBaseline, loads],
-        ["slow phone (CPU/4, 1.6 Mbit/s, 150 ms RTT), cold", slow, slowBaseline, slowLoads]]
+        ["slow phone (CPU/4, 1.6 Mbit/s, 150 ms RTT), cold", slow, slowBaseline, slowLoads],
+        ["slow link (CPU/4, 50 kB/s, 300 ms RTT), cold", slowest, slowestBaseline, slowLoads]]
       .map(([how, page, baseline, count]) => [
         `navigation to the title frame painted in its font, ${how}, median of ${count}`,
         `${ms(page.painted)} (${(page.painted / baseline.painted).toFixed(2)} ×)`,

@@ -86,7 +86,11 @@ function preferences({ hasTouch, forcedColors }) {
   };
 }
 
-export async function launchFirefox() {
+// With `display`, its windows show on that X display, focused as a
+// person's are: puppeteer's focus test mode, which lets a window without
+// the X focus act as focused, also keeps GTK's input method from composing
+// (after a dead key even a plain text area would type "e" for "´ e").
+export async function launchFirefox({ display } = {}) {
   const executablePath = process.env.FIREFOX ?? findOnPath("firefox-esr", "firefox");
   const downloads = await mkdtemp(join(tmpdir(), "zorbis-lab-downloads-"));
   const browsers = new Map();
@@ -94,10 +98,11 @@ export async function launchFirefox() {
     const key = JSON.stringify([Boolean(options.hasTouch), options.forcedColors ?? "none"]);
     if (!browsers.has(key)) {
       browsers.set(key, puppeteer.launch({
-        browser: "firefox", executablePath, headless: true,
+        browser: "firefox", executablePath, headless: !display,
         // Past this puppeteer kills the Firefox it started and fails.
         timeout: 30000,
-        extraPrefsFirefox: preferences(options),
+        extraPrefsFirefox: { ...preferences(options), ...(display ? { "focusmanager.testmode": false } : {}) },
+        ...(display ? { env: { ...process.env, DISPLAY: display } } : {}),
       }));
     }
     return browsers.get(key);
@@ -131,6 +136,7 @@ export async function launchFirefox() {
   };
   return {
     engine: "firefox",
+    display,
     newContext: open,
     async newPage(options) { return (await open(options)).newPage(); },
     async close() {

@@ -39,7 +39,7 @@ function freePort() {
 
 // An X server of our own, whatever display the caller has: its number
 // comes back through -displayfd once it listens.
-async function startXvfb() {
+export async function startXvfb() {
   const xvfb = spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                      { stdio: ["ignore", "ignore", "pipe", "pipe"] });
   let errors = "";

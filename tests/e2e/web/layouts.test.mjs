@@ -47,19 +47,38 @@ async function promptReads(page, expected) {
   }
 }
 
+// The first dead key after the layout changed can come before the
+// browser's input method has the new map, and then it composes nothing.
+// Until one dead key composes (a few tries), each try's line is erased
+// with Esc; a page that never composes fails here.
+async function untilDeadKeysCompose(page, deadKey, letter, composed) {
+  for (let attempt = 0; attempt < 5; attempt++) {
+    onDisplay("xdotool", "key", "--delay", "50", deadKey, letter);
+    const shown = await page.waitForFunction(
+      () => document.querySelectorAll("#screen > div")[22].textContent.trimEnd().length > 2, undefined,
+      { timeout: 5000 }).then(async () => (await screenRows(page))[22].trimEnd(), () => "");
+    onDisplay("xdotool", "key", "Escape");
+    await promptReads(page, "?");
+    if (shown === `? ${composed}`) return;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  assert.fail(`${deadKey} then ${letter} never composed ${composed}`);
+}
+
 describe("keyboards of other countries", () => {
   // Each layout's dead key, then a letter, then a plain "y"; keys named by
   // their X keysyms, which xdotool finds on the layout's own keys.
   const cases = [
-    { layout: "de", keys: ["dead_acute", "e", "dead_circumflex", "o"], shows: "? éôy" },
-    { layout: "fr", keys: ["dead_circumflex", "e", "dead_circumflex", "o"], shows: "? êôy" },
-    { layout: "es", keys: ["dead_acute", "a", "dead_acute", "e"], shows: "? áéy" },
+    { layout: "de", keys: ["dead_acute", "e", "dead_circumflex", "o"], first: "é", shows: "? éôy" },
+    { layout: "fr", keys: ["dead_circumflex", "e", "dead_circumflex", "o"], first: "ê", shows: "? êôy" },
+    { layout: "es", keys: ["dead_acute", "a", "dead_acute", "e"], first: "á", shows: "? áéy" },
   ];
   for (const test of cases) {
     it(`a dead key, then a letter, types the composed character (${test.layout})`, async () => {
       const { context, page } = await openFocused();
       try {
         onDisplay("setxkbmap", test.layout);
+        await untilDeadKeysCompose(page, test.keys[0], test.keys[1], test.first);
         onDisplay("xdotool", "key", "--delay", "50", ...test.keys, "y");
         await promptReads(page, test.shows);
       } finally {

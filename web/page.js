@@ -142,6 +142,8 @@
   function fault(error) {
     if (stopped) return;
     forgetSession();
+    share.hidden = true;  // the program's memory, where its keys are, can no longer be trusted
+    newSession.hidden = true;
     stopped = true;
     running = false;
     buffering = false;
@@ -231,12 +233,13 @@
     root.style.setProperty("--columns", columns);
     layout();
     setStatus("running", "Running");
+    shared.hidden = true;
+    if (resumed?.fromLink) forgetLinkInAddress();
     let ended;
     try {
       const code = withString(sessionTicks ?? "", (pointer, length) =>
         lab.ccall("zl_run", "number", ["number", "number", "number"],
                   [columns, pointer, sessionTicks === null ? -1 : length], { async: true }));
-      if (resumed?.fromLink) forgetLinkInAddress();
       handOver();
       ended = await code;
     } catch (error) {
@@ -660,21 +663,15 @@
   }
   async function shareSession() {
     const link = sessionLink();
-    shared.hidden = false;
     // The system's share sheet where there is one (a phone, a Mac),
     // else the clipboard. The clipboard is written within the click, with
     // the link still to come, as WebKit wants.
     if (navigator.share && touchScreen) {
       try {
         await navigator.share({ title: "Zorbi's Lab", url: await link });
-        shared.textContent = "";
-        shared.hidden = true;
         return;
       } catch (error) {
-        if (error?.name === "AbortError") {
-          shared.hidden = true;
-          return;
-        }
+        if (error?.name === "AbortError") return;  // the person closed the sheet
       }
     }
     try {
@@ -688,7 +685,7 @@
     } catch {
       shared.textContent = `Copy the link to this session: ${await link}`;
     }
-    layout();
+    shared.hidden = false;
   }
   share.addEventListener("click", () => {
     shareSession().catch(() => {

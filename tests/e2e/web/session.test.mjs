@@ -8,7 +8,7 @@ import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { deflateRawSync } from "node:zlib";
 import {
-  launchBrowser, readClipboard, repository, screenRows, serveSite, waitForLineWaits, waitForStatus,
+  can, launchBrowser, phoneViewport, readClipboard, repository, screenRows, serveSite, waitForLineWaits, waitForStatus,
   windowText,
 } from "./harness.mjs";
 
@@ -42,8 +42,8 @@ afterEach(async () => {
   await Promise.allSettled(opened.splice(0).map((context) => context.close()));
 });
 
-async function open() {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 640 } });
+async function open(options = { viewport: { width: 1024, height: 640 } }) {
+  const context = await browser.newContext(options);
   opened.push(context);
   const page = await context.newPage();
   page.errors = [];
@@ -172,6 +172,23 @@ describe("a shared link", () => {
     await waitForLineWaits(other.page, lines.length + 2);
     assert.equal(await windowText(other.page), nativeFrames([...lines, next])[lines.length + 1]);
     assert.deepEqual([...page.errors, ...other.page.errors], []);
+  });
+
+  // Touch needs a driver that sends it as touch: Chromium's and Firefox's.
+  (can.touch ? it : () => {})("Share answers a tap on a phone", async () => {
+    const { context, page } = await open({ viewport: phoneViewport, hasTouch: true, isMobile: true });
+    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+    await page.goto(`${server.url}?ticks=${ticks}`);
+    await typeLines(page, sessionKeys.slice(0, 2));
+    await waitForLineWaits(page, 3);
+    const box = await page.locator("#share").boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForFunction(() => document.querySelector("#shared").textContent !== "", undefined,
+                               { timeout: 5000 });
+    const shown = await page.textContent("#shared");
+    const link = shown.startsWith("Copy the link") ? shown.replace(/^.*: /, "") : (await readClipboard(page)).trim();
+    assert.match(link, /[?]ticks=47130&columns=40&keys=[A-Za-z0-9_-]+$/, shown);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "keys", "the keyboard keeps the focus");
   });
 
   const refusals = [

@@ -11,9 +11,9 @@ namespace zl {
 namespace {
 
 TEST(KeyRecord, EveryKindOfKeyComesBackAsItWent) {
-  const std::vector<Key> keys{Key::Character('a'),   Key::Character(kEnterCode), Key::LeftArrow(),
-                              Key::Character(255),   Key::NoCode(),              Key::Character(1),
-                              Key::Character(0x80)};
+  const std::vector<Key> keys{
+      Key::Character('a'), Key::Character(kEnterCode), Key::LeftArrow(),    Key::Character(255),
+      Key::NoCode(),       Key::Character(1),          Key::Character(0x80)};
   std::string record;
   for (const Key key : keys) {
     AppendToKeyRecord(record, key);
@@ -24,8 +24,8 @@ TEST(KeyRecord, EveryKindOfKeyComesBackAsItWent) {
 }
 
 TEST(KeyRecord, ARecordWithAStrayZeroIsNone) {
-  for (const std::string& record : {std::string("a\0", 2), std::string("\0\2", 2),
-                                   std::string("ab\0\xff" "c", 5)}) {
+  for (const std::string& record :
+       {std::string("a\0", 2), std::string("\0\2", 2), std::string("ab\0\3c", 5)}) {
     EXPECT_EQ(KeysOfRecord(record), std::nullopt) << testing::PrintToString(record);
   }
 }

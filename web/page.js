@@ -215,12 +215,15 @@
 
   async function start() {
     if (running || !lab) return;
-    const resumed = toResume;
+    let resumed = toResume;
     toResume = null;
     if (resumed && !withBytes(resumed.keys, (pointer, length) => lab._zl_replay(pointer, length))) {
       forgetSession();
-      refuse(damagedKeys);
-      return;
+      if (resumed.fromLink) {
+        refuse(damagedKeys);
+        return;
+      }
+      resumed = null;  // the tab's keeping was tampered with: a session afresh
     }
     const sessionTicks = resumed ? resumed.ticks : ticks;
     running = true;
@@ -498,9 +501,10 @@
   // base64url), with ?columns. Nothing of either runs as code: the record
   // is bytes the program checks and takes as keys.
   const KEPT = "zorbis-lab session";
-  // More than a person types in a very long session; a record that
-  // inflates beyond this is no link the Share button made.
-  const LONGEST_RECORD = 4 << 20;
+  // More than a person types in a very long session (75,000 lines of 13
+  // characters), and what the program's fixed heap replays with room to
+  // spare; a record that inflates beyond it is no link to take.
+  const LONGEST_RECORD = 1 << 20;
   const damagedKeys = "?keys takes the keys of a shared session as its Share button gives them: " +
                       "this link's are damaged. Ask for the link again, or open the page without ?keys.";
   let toResume = null;  // { ticks, columns, keys, fromLink } for the next start
@@ -566,11 +570,14 @@
     return joined;
   }
   const compressed = (bytes) => throughStream(bytes, new CompressionStream("deflate-raw"));
+  const tooManyKeys = "?keys holds more keys than a session replays (1 MiB of them): " +
+                      "open the page without ?keys.";
+  // The record, or the message that refuses it.
   async function inflated(bytes) {
     try {
       return await throughStream(bytes, new DecompressionStream("deflate-raw"), LONGEST_RECORD);
-    } catch {
-      return null;
+    } catch (error) {
+      return error instanceof RangeError ? tooManyKeys : damagedKeys;
     }
   }
 
@@ -638,9 +645,9 @@
       return undefined;
     }
     const packed = fromBase64Url(linkKeys);
-    const keys = packed && await inflated(packed);
-    if (!keys) {
-      refuse(damagedKeys);
+    const keys = packed ? await inflated(packed) : damagedKeys;
+    if (typeof keys === "string") {
+      refuse(keys);
       return undefined;
     }
     return { ticks, columns: columnsFor(), keys, fromLink: true };

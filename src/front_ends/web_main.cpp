@@ -69,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks, int ticksLength)
   sessionTicks = seed;
   zl::WebDevice& webDevice = device.emplace(page);
   webDevice.Replay(replayed);
-  replayed.clear();
+  std::vector<zl::Key>().swap(replayed);  // the heap is of a fixed size
   const zl::Outcome outcome = zl::RunProgram(screen, webDevice, seed);
   webDevice.Finish(screen);
   endedKeys = webDevice.TakenKeys();

@@ -40,6 +40,7 @@ void WebDevice::Type(std::string_view utf8) {
 void WebDevice::Replay(const std::vector<Key>& keys) {
   keys_.insert(keys_.begin(), keys.begin(), keys.end());
   replayLeft_ += keys.size();
+  taken_.reserve(taken_.size() + keys.size());
   replaying_ = replayLeft_ > 0;
 }
 

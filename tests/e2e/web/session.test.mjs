@@ -195,6 +195,8 @@ describe("a shared link", () => {
     ["damaged keys", "keys=not*base64", /^\?keys takes the keys of a shared session/],
     ["keys that do not inflate", "keys=AAAA", /^\?keys takes the keys of a shared session/],
     ["keys that are no key record", null, /^\?keys takes the keys of a shared session/],
+    ["too many keys", `keys=${deflateRawSync(Buffer.alloc((1 << 20) + 1, 97)).toString("base64url")}`,
+     /^\?keys holds more keys than a session replays \(1 MiB of them\)/],
     ["damaged ticks", "keys=AwA", /^\?ticks takes a whole number of ticks from 0 to 1573039, not '47x'$/],
     ["keys without ticks", "keys=AwA", /^\?keys comes with \?ticks/],
   ];

@@ -22,6 +22,7 @@
   const status = $("status"), restart = $("restart"), message = $("message"), retry = $("retry");
   const save = $("save"), columnsChoice = $("columns"), keyRow = $("key-row");
   const footer = document.querySelector("footer");
+  const share = $("share"), shared = $("shared"), newSession = $("new-session");
 
   // The address's values as its bar shows them: "+" is a plus, and each
   // run of %XX that is UTF-8 is its characters (NULs included); what is
@@ -73,7 +74,7 @@
   let running = false;
   let stopped = false;  // the program ended by a fault, not by its own end
   let lineWaits = 0;
-  let typed = false;   // a key went to this session: leaving would lose it
+  let typed = false;   // a key went to this session
   let frames = [];     // the session's plain transcript, a frame a line
 
   function setStatus(state, text, exitStatus) {
@@ -140,6 +141,9 @@
   // loads the program anew, as its memory can no longer be trusted.
   function fault(error) {
     if (stopped) return;
+    forgetSession();
+    share.hidden = true;  // the program's memory, where its keys are, can no longer be trusted
+    newSession.hidden = true;
     stopped = true;
     running = false;
     buffering = false;
@@ -197,30 +201,48 @@
     },
     hideCursor() { cursor.hidden = true; },
     announce(text) { if (text) spoken.textContent = text; },
-    lineStarts() { screen.dataset.lineWaits = ++lineWaits; },
+    lineStarts() {
+      screen.dataset.lineWaits = ++lineWaits;
+      keepSoon();
+    },
     frame(text) {
       frames.push(text);
       save.hidden = false;
+      share.hidden = false;
     },
     refuse(text) { refuse(text); },
   };
 
   async function start() {
     if (running || !lab) return;
+    let resumed = toResume;
+    toResume = null;
+    if (resumed && !withBytes(resumed.keys, (pointer, length) => lab._zl_replay(pointer, length))) {
+      forgetSession();
+      if (resumed.fromLink) {
+        refuse(damagedKeys);
+        return;
+      }
+      resumed = null;  // the tab's keeping was tampered with: a session afresh
+    }
+    const sessionTicks = resumed ? resumed.ticks : ticks;
     running = true;
-    typed = false;
+    typed = Boolean(resumed);
     frames = [];
     restart.hidden = true;
+    newSession.hidden = !typed;
     lineWaits = 0;
-    columns = columnsFor();
+    columns = resumed ? resumed.columns : columnsFor();
     root.style.setProperty("--columns", columns);
     layout();
     setStatus("running", "Running");
+    shared.hidden = true;
+    if (resumed?.fromLink) forgetLinkInAddress();
     let ended;
     try {
-      const code = withString(ticks ?? "", (pointer, length) =>
+      const code = withString(sessionTicks ?? "", (pointer, length) =>
         lab.ccall("zl_run", "number", ["number", "number", "number"],
-                  [columns, pointer, ticks === null ? -1 : length], { async: true }));
+                  [columns, pointer, sessionTicks === null ? -1 : length], { async: true }));
       handOver();
       ended = await code;
     } catch (error) {
@@ -228,6 +250,8 @@
       return;
     }
     running = false;
+    forgetSession();
+    newSession.hidden = true;
     if (ended === 2 || stopped) return;
     setStatus("ended", ended === 0 ? "Ended: you chose 3" : "Ended by a run-time error", ended);
     restart.hidden = false;
@@ -302,7 +326,10 @@
       fault(error);
       return false;
     }
-    if (taken) typed = true;
+    if (taken && !typed) {
+      typed = true;
+      newSession.hidden = false;
+    }
     return taken;
   }
   function handOver() {
@@ -466,13 +493,221 @@
     focusKeys();
   });
 
-  // Leaving the page throws the session away: the browser asks first, once
-  // something was typed.
-  window.addEventListener("beforeunload", (event) => {
-    if (running && typed) {
-      event.preventDefault();
-      event.returnValue = "";
+  // ---- The session kept in the tab, and shared as a link ----
+  // A session is wholly its tick count and the keys it took (a key record:
+  // a byte a key, see src/platform/web/key_record.hpp), so those two make
+  // it again. The tab keeps them in its session storage for a reload; a
+  // link carries them as ?ticks and ?keys (the record compressed, in
+  // base64url), with ?columns. Nothing of either runs as code: the record
+  // is bytes the program checks and takes as keys.
+  const KEPT = "zorbis-lab session";
+  // More than a person types in a very long session (75,000 lines of 13
+  // characters), and what the program's fixed heap replays with room to
+  // spare; a record that inflates beyond it is no link to take.
+  const LONGEST_RECORD = 1 << 20;
+  const damagedKeys = "?keys takes the keys of a shared session as its Share button gives them: " +
+                      "this link's are damaged. Ask for the link again, or open the page without ?keys.";
+  let toResume = null;  // { ticks, columns, keys, fromLink } for the next start
+
+  // The bytes in the program's memory, for a call that takes them with
+  // their length.
+  function withBytes(bytes, call) {
+    const pointer = lab._malloc(Math.max(1, bytes.length));
+    lab.HEAPU8.set(bytes, pointer);
+    try {
+      return call(pointer, bytes.length);
+    } finally {
+      lab._free(pointer);
     }
+  }
+  function takenKeys() {
+    const pointer = lab._zl_taken_keys();
+    return lab.HEAPU8.slice(pointer, pointer + lab._zl_taken_keys_length());
+  }
+  // Bytes as a string of code units 0 to 255 (storage keeps strings) and back.
+  function bytesToString(bytes) {
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    }
+    return text;
+  }
+  function stringToBytes(text) {
+    const bytes = new Uint8Array(text.length);
+    for (let at = 0; at < text.length; at++) bytes[at] = text.charCodeAt(at);
+    return bytes;
+  }
+  const toBase64Url = (bytes) =>
+    btoa(bytesToString(bytes)).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  function fromBase64Url(text) {
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
+    try {
+      return stringToBytes(atob(text.replace(/-/g, "+").replace(/_/g, "/")));
+    } catch {
+      return null;
+    }
+  }
+  async function throughStream(bytes, stream, limit = Infinity) {
+    const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      length += value.length;
+      if (length > limit) {
+        reader.cancel().catch(() => {});
+        throw new RangeError("too long");
+      }
+      parts.push(value);
+    }
+    const joined = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      joined.set(part, at);
+      at += part.length;
+    }
+    return joined;
+  }
+  const compressed = (bytes) => throughStream(bytes, new CompressionStream("deflate-raw"));
+  const tooManyKeys = "?keys holds more keys than a session replays (1 MiB of them): " +
+                      "open the page without ?keys.";
+  // The record, or the message that refuses it.
+  async function inflated(bytes) {
+    try {
+      return await throughStream(bytes, new DecompressionStream("deflate-raw"), LONGEST_RECORD);
+    } catch (error) {
+      return error instanceof RangeError ? tooManyKeys : damagedKeys;
+    }
+  }
+
+  // What the tab keeps: the session's tick count, what the address's ?ticks
+  // was when it began (a changed address begins another), its width and
+  // its keys.
+  function keepSession() {
+    if (!running || !lab) return;
+    try {
+      sessionStorage.setItem(KEPT, JSON.stringify({
+        ticks: String(lab._zl_session_ticks()), address: ticks, columns,
+        keys: bytesToString(takenKeys()),
+      }));
+    } catch {
+      // Storage full or refused: a reload then starts afresh, as before.
+    }
+  }
+  // At each new line; a replay takes its lines without giving the event
+  // loop a turn, so it is kept once, when it is through.
+  let keepPending = false;
+  function keepSoon() {
+    if (keepPending) return;
+    keepPending = true;
+    setTimeout(() => {
+      keepPending = false;
+      keepSession();
+    });
+  }
+  function forgetSession() {
+    try {
+      sessionStorage.removeItem(KEPT);
+    } catch {
+      // nothing kept
+    }
+  }
+  // A phone may unload a tab that is out of sight without a word, and a
+  // reload comes with keys typed in the line so far.
+  window.addEventListener("pagehide", keepSession);
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") keepSession();
+  });
+
+  function keptSession() {
+    let kept;
+    try {
+      kept = JSON.parse(sessionStorage.getItem(KEPT));
+    } catch {
+      return null;
+    }
+    if (!kept || typeof kept.ticks !== "string" || typeof kept.keys !== "string" ||
+        (kept.columns !== 80 && kept.columns !== 40) || kept.address !== ticks ||
+        /[^\u0000-\u00ff]/.test(kept.keys)) {
+      return null;
+    }
+    return { ticks: kept.ticks, columns: kept.columns, keys: stringToBytes(kept.keys), fromLink: false };
+  }
+  // The session to take up on loading: a link's (?keys), else the one this
+  // tab kept, else none. Undefined where the link was refused.
+  async function sessionToResume() {
+    const linkKeys = address.get("keys");
+    if (linkKeys === undefined) return keptSession();
+    if (ticks === null) {
+      refuse("?keys comes with ?ticks, the tick count its session began with: " +
+             "open the whole link as the Share button gave it.");
+      return undefined;
+    }
+    const packed = fromBase64Url(linkKeys);
+    const keys = packed ? await inflated(packed) : damagedKeys;
+    if (typeof keys === "string") {
+      refuse(keys);
+      return undefined;
+    }
+    return { ticks, columns: columnsFor(), keys, fromLink: true };
+  }
+  // Once a link's session runs it is this tab's own: a reload resumes it
+  // from the tab's keeping, with what was typed since.
+  function forgetLinkInAddress() {
+    const url = new URL(location.href);
+    url.search = url.search.slice(1).split("&").filter((pair) => pair && !/^keys(=|$)/.test(pair)).join("&");
+    history.replaceState(history.state, "", url);
+  }
+
+  // The link to this session: the page's address with its tick count, its
+  // width and its keys.
+  async function sessionLink() {
+    const url = new URL(location.pathname, location.href);
+    const packed = toBase64Url(await compressed(takenKeys()));
+    url.search = `ticks=${lab._zl_session_ticks()}&columns=${columns}&keys=${packed}`;
+    return url.href;
+  }
+  async function shareSession() {
+    const link = sessionLink();
+    // The system's share sheet where there is one (a phone, a Mac),
+    // else the clipboard. The clipboard is written within the click, with
+    // the link still to come, as WebKit wants.
+    if (navigator.share && touchScreen) {
+      try {
+        await navigator.share({ title: "Zorbi's Lab", url: await link });
+        return;
+      } catch (error) {
+        if (error?.name === "AbortError") return;  // the person closed the sheet
+      }
+    }
+    try {
+      if (window.ClipboardItem) {
+        await navigator.clipboard.write([new ClipboardItem({
+          "text/plain": link.then((text) => new Blob([text], { type: "text/plain" })) })]);
+      } else {
+        await navigator.clipboard.writeText(await link);
+      }
+      shared.textContent = "The link to this session is on the clipboard.";
+    } catch {
+      shared.textContent = `Copy the link to this session: ${await link}`;
+    }
+    shared.hidden = false;
+  }
+  share.addEventListener("click", () => {
+    shareSession().catch(() => {
+      shared.textContent = "The link could not be made.";
+      shared.hidden = false;
+    });
+    focusKeys();
+  });
+  // A new session in place of this one, which is forgotten: the page loads
+  // anew, as the running session cannot be called back.
+  newSession.addEventListener("click", () => {
+    forgetSession();
+    running = false;  // nothing more is kept as the page goes
+    forgetLinkInAddress();
+    location.reload();
   });
 
   const notLoaded = "Zorbi's Lab could not be loaded: a file of the page did not arrive. " +
@@ -526,7 +761,11 @@
   // Resolves once the program runs.
   async function createProgram() {
     if (typeof createZorbisLab !== "function") throw damaged;
-    lab = await createZorbisLab({ page, instantiateWasm: instantiate, onAbort: fault });
+    const [created, resumed] = await Promise.all([
+      createZorbisLab({ page, instantiateWasm: instantiate, onAbort: fault }), sessionToResume()]);
+    lab = created;
+    if (resumed === undefined) return;  // refused
+    toResume = resumed;
     start();
   }
   // After a fault: a new instance of the program, whose keys wait as at the

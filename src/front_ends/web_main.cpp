@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "console/text_screen.hpp"
 #include "options/exit_status.hpp"
@@ -17,6 +19,7 @@
 #include "platform/core/tick_clock.hpp"
 #include "platform/web/address_quoting.hpp"
 #include "platform/web/browser_keys.hpp"
+#include "platform/web/key_record.hpp"
 #include "platform/web/web_device.hpp"
 #include "platform/web_page/browser_page.hpp"
 #include "program/program.hpp"
@@ -34,6 +37,11 @@ constexpr int kOptionTypes = 32;
 zl::BrowserPage page;
 // The running session's device; none between sessions.
 std::optional<zl::WebDevice> device;
+// The keys the next session takes first, from zl_replay.
+std::vector<zl::Key> replayed;
+// The running or last session's tick count, and the last one's keys.
+std::uint32_t sessionTicks = 0;
+std::string endedKeys;
 
 }  // namespace
 
@@ -58,9 +66,13 @@ EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks, int ticksLength)
     seed = std::get<std::uint32_t>(parsed);
   }
   zl::TextScreen screen(zl::TextScreen::WidthFor(columns));
+  sessionTicks = seed;
   zl::WebDevice& webDevice = device.emplace(page);
+  webDevice.Replay(replayed);
+  std::vector<zl::Key>().swap(replayed);  // the heap is of a fixed size
   const zl::Outcome outcome = zl::RunProgram(screen, webDevice, seed);
   webDevice.Finish(screen);
+  endedKeys = webDevice.TakenKeys();
   device.reset();
   return outcome.ending == zl::Outcome::Ending::kRuntimeError ? zl::kExitFailure : zl::kExitSuccess;
 }
@@ -103,6 +115,33 @@ EMSCRIPTEN_KEEPALIVE void zl_text(const char* text) {
   }
   device->Type(text);
   zl::BrowserPage::WakeUp();
+}
+
+// The keys of an earlier session, as a key record of `length` bytes, for
+// the next zl_run to take first. Returns 0, and keeps none, where they are
+// no record.
+EMSCRIPTEN_KEEPALIVE int zl_replay(const char* record, int length) {
+  auto keys = zl::KeysOfRecord(std::string_view(record, static_cast<std::size_t>(length)));
+  if (!keys) {
+    replayed.clear();
+    return 0;
+  }
+  replayed = std::move(*keys);
+  return 1;
+}
+
+// The running session's tick count (the last session's after its end).
+EMSCRIPTEN_KEEPALIVE std::uint32_t zl_session_ticks() {
+  return sessionTicks;
+}
+
+// Every key the running session took so far (the last session's after its
+// end), as a key record: its bytes, and their number.
+EMSCRIPTEN_KEEPALIVE const char* zl_taken_keys() {
+  return device ? device->TakenKeys().data() : endedKeys.data();
+}
+EMSCRIPTEN_KEEPALIVE int zl_taken_keys_length() {
+  return static_cast<int>(device ? device->TakenKeys().size() : endedKeys.size());
 }
 
 }  // extern "C"

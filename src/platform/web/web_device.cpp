@@ -6,6 +6,7 @@
 #include "console/row_text.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/web/browser_keys.hpp"
+#include "platform/web/key_record.hpp"
 #include "platform/web/spoken_rows.hpp"
 
 namespace zl {
@@ -34,6 +35,13 @@ void WebDevice::Type(std::string_view utf8) {
   const std::vector<Key> typed = KeysForText(utf8);
   const std::size_t kept = std::min(typed.size(), kLineCapacity);
   keys_.insert(keys_.end(), typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+void WebDevice::Replay(const std::vector<Key>& keys) {
+  keys_.insert(keys_.begin(), keys.begin(), keys.end());
+  replayLeft_ += keys.size();
+  taken_.reserve(taken_.size() + keys.size());
+  replaying_ = replayLeft_ > 0;
 }
 
 void WebDevice::Show(const TextScreen& screen) {
@@ -93,7 +101,9 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
   }
   if (lineStarts_) {
     lineStarts_ = false;
-    AnnounceNewRows(screen);
+    if (!replaying_) {
+      AnnounceNewRows(screen);
+    }
     SendFrame(screen);
     page_.LineStarts();
   }
@@ -102,6 +112,12 @@ Key WebDevice::WaitForKey(const TextScreen& screen) {
   }
   const Key key = keys_.front();
   keys_.pop_front();
+  if (replayLeft_ > 0) {
+    --replayLeft_;
+  } else {
+    replaying_ = false;
+  }
+  AppendToKeyRecord(taken_, key);
   return key;
 }
 

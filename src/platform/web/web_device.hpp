@@ -56,6 +56,12 @@ class WebDevice final : public ConsoleDevice {
   // kLineCapacity characters.
   void Type(std::string_view utf8);
 
+  // The keys of an earlier session, taken first and at once: no row is
+  // shown and nothing announced until the first key after them.
+  void Replay(const std::vector<Key>& keys);
+  // Every key this session took, as a key record (see key_record.hpp).
+  const std::string& TakenKeys() const { return taken_; }
+
  private:
   void Show(const TextScreen& screen);
   void AnnounceNewRows(const TextScreen& screen);
@@ -68,6 +74,10 @@ class WebDevice final : public ConsoleDevice {
   bool lineStarts_ = false;
   // The text window as the user saw it when ending the last line.
   std::vector<std::string> beforeLine_;
+  std::string taken_;
+  // Replayed keys are still being taken, or were the last taken.
+  bool replaying_ = false;
+  std::size_t replayLeft_ = 0;
 };
 
 }  // namespace zl

@@ -6,8 +6,9 @@ import { execFileSync } from "node:child_process";
 import { cp, mkdtemp, readdir, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { deflateRawSync } from "node:zlib";
 import {
-  can, launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits, waitForStatus,
+  can, launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 
 const itWhere = (possible) => (possible ? it : () => {});
@@ -95,6 +96,27 @@ describe("offline", () => {
       await waitForLineWaits(page, 2);
       assert.equal((await screenRows(page))[0].trimEnd(),
                    "The character Zorbi is the property of Starlight Comics Inc.");
+    } finally {
+      server.offline = false;
+      await context.close();
+    }
+  });
+
+  it("after one visit, a shared link opened with no network replays its session", async () => {
+    const golden = join(repository, "tests", "e2e", "plain", "golden");
+    const lines = (await readFile(join(golden, "whole_session.keys"), "utf8")).split("\n").slice(0, 8);
+    const frames = (await readFile(join(golden, "whole_session.txt"), "utf8")).split("\f\n");
+    const keys = deflateRawSync(Buffer.from(lines.map((line) => `${line}\r`).join(""), "latin1"));
+    const context = await newContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(`${server.url}?ticks=0`);
+      await waitForLineWaits(page, 1);
+      await offlineReady(page, site);
+      server.offline = true;
+      await page.goto(`${server.url}?ticks=47130&columns=80&keys=${keys.toString("base64url")}`);
+      await waitForLineWaits(page, lines.length + 1);
+      assert.equal(await windowText(page), frames[lines.length]);
     } finally {
       server.offline = false;
       await context.close();

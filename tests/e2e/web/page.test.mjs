@@ -1076,7 +1076,9 @@ describeWhere(can.downloadsAndPrompts)("keeping the session", () => {
     await context.close();
   });
 
-  it("leaving asks first once something was typed, not before", async () => {
+  // The tab keeps the session for a reload (session.test.mjs), and Share
+  // gives it to keep: leaving need not ask.
+  it("leaving asks nothing, whether something was typed or not", async () => {
     for (const typed of [false, true]) {
       const { context, page } = await start();
       await waitForLineWaits(page, 1);
@@ -1087,7 +1089,7 @@ describeWhere(can.downloadsAndPrompts)("keeping the session", () => {
       const closed = page.waitForEvent("close");
       await page.close({ runBeforeUnload: true });
       await closed;
-      assert.deepEqual(dialogs, typed ? ["beforeunload"] : []);
+      assert.deepEqual(dialogs, []);
       await context.close();
     }
   });

@@ -171,6 +171,34 @@ TEST(WebDevice, SendsAPlainFrameAtEachLineAndAtTheEndAlsoWithKeysQueued) {
                                       "? a\n? b\n" + blankRows}));
 }
 
+// A reloaded session: its keys are taken first, without a row shown or a
+// word announced, until the first key typed after them; the keys taken
+// are kept, replayed ones included.
+TEST(WebDevice, ReplayedKeysShowNothingAndSayNothingUntilTheNextKey) {
+  RecordingPage page;
+  WebDevice device(page);
+  TextScreen screen;
+  screen.SetCursorHidden(false);
+  InputBuffer buffer;
+  device.Press(Key::Character('z'));  // typed while the page loaded
+  device.Replay({Key::Character('a'), Key::LeftArrow(), Key::Character(kEnterCode)});
+  page.onWait = [&] { EXPECT_TRUE(page.announced.empty()); };
+  InputLine(screen, buffer, device);
+  EXPECT_EQ(page.lineStarts, 1);
+  EXPECT_TRUE(page.shownRows.empty());
+  EXPECT_EQ(device.TakenKeys(), std::string("a\0\1\r", 4));
+
+  page.onWait = [&] { device.Press(Key::Character(kEnterCode)); };
+  InputLine(screen, buffer, device);  // the 'z', then the first wait: shown, not announced
+  EXPECT_EQ(page.shownRows.size(), 25U);
+  EXPECT_EQ(page.rows[1], "? z" + Blanks(77));
+  EXPECT_TRUE(page.announced.empty());
+  EXPECT_EQ(page.frames.size(), 2U);
+  InputLine(screen, buffer, device);
+  EXPECT_EQ(page.announced.size(), 1U);
+  EXPECT_EQ(device.TakenKeys(), std::string("a\0\1\rz\r\r", 7));
+}
+
 TEST(WebDevice, APendingWrapShowsTheCursorBelowTheWindow) {
   RecordingPage page;
   WebDevice device(page);

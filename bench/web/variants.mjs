@@ -8,7 +8,8 @@ import { join } from "node:path";
 import { launchChromium } from "../../tests/e2e/web/engines/chromium.mjs";
 import { repository, serveSite, site } from "../../tests/e2e/web/harness.mjs";
 
-const [what = "idle", first, second] = process.argv.slice(2);
+const [what = "idle", first, second, only] = process.argv.slice(2);
+const chosen = (names) => (only ? only.split(",").map(Number) : names.map((_, i) => i));
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length % 2 ? sorted[(sorted.length - 1) / 2]
@@ -58,6 +59,9 @@ const cursorVariants = {
     };\`])));
     worker.postMessage(canvas, [canvas]);
   </script>`),
+  "steps(1) opacity, 1000 blinks an iteration": staticPage(
+    `<style>@keyframes many { ${Array.from({ length: 1000 }, (_, i) => `${i / 10}% { opacity: 1 } ${i / 10 + 0.05}% { opacity: 0 }`).join(" ")} 100% { opacity: 1 } }
+     #cursor { animation: many 530s steps(1) infinite; }</style>`, '<div id="cursor"></div>'),
   "animated GIF": staticPage(
     `<style>#cursor { animation: none; background: url(data:image/gif;base64,${gif}) 0 0 / 100% 100%; image-rendering: pixelated; }</style>`,
     '<div id="cursor"></div>'),
@@ -109,12 +113,13 @@ try {
       Object.values(cursorVariants).map((page, i) => [`/v${i}.html`, page])));
     const names = Object.keys(cursorVariants);
     const all = names.map(() => []);
+    const picked = chosen(names);
     for (let run = 0; run < runs; run++) {
-      const results = await Promise.all(names.map((_, i) => idleWork(`${server.url}v${i}.html`, seconds)));
-      results.forEach((result, i) => all[i].push(result));
+      const results = await Promise.all(picked.map((i) => idleWork(`${server.url}v${i}.html`, seconds)));
+      results.forEach((result, j) => all[picked[j]].push(result));
     }
     const none = median(all[0].map((r) => r.busy));
-    names.forEach((name, i) => {
+    picked.forEach((i) => { const name = names[i];
       const busy = median(all[i].map((r) => r.busy));
       console.log(`| ${name} | ${busy.toFixed(1)} ms (${(busy / none).toFixed(2)} ×) | ` +
                   `${median(all[i].map((r) => r.recalcs))} | ${all[i].map((r) => r.busy.toFixed(1)).join(", ")} |`);
@@ -137,19 +142,31 @@ try {
       "font, style sheet, CSP, manifest, icons": reordered(loads2 + csp + links),
       "CSP, font, style sheet, manifest, icons": reordered(csp + loads2 + links),
       "no manifest": index.replace(/<link rel="manifest"[^>]*>\n/, ""),
+      "no CSP": index.replace(csp, ""),
+      "no icon links": index.replace(/<link rel="(icon|apple-touch-icon)"[^>]*>\n/g, ""),
+      "CSP default-src 'self' alone": index.replace(csp, `<meta http-equiv="Content-Security-Policy" content="default-src 'self'">\n`),
+      "CSP without 'wasm-unsafe-eval'": index.replace(csp, csp.replace(" 'wasm-unsafe-eval'", "")),
+      "no script": index.replace(/<script[^>]*><\/script>\n/, ""),
+      "page.js fetched at once, run after the first frame": index.replace(/<script[^>]*><\/script>\n/,
+        '<script src="boot.js" defer></script>\n').replace(loads2, `${loads2}<link rel="preload" href="page.js" as="script">\n`),
+      "CSP after the style sheet": index.replace(csp, "").replace(loads2, loads2 + csp),
     };
-    const server = await serveSite(Object.fromEntries(Object.values(pages).map((page, i) => [`/t${i}.html`, page])));
+    const boot = `requestAnimationFrame(() => setTimeout(() => document.body.append(
+      Object.assign(document.createElement("script"), { src: "page.js" }))));`;
+    const server = await serveSite({ "/boot.js": boot,
+                                     ...Object.fromEntries(Object.values(pages).map((page, i) => [`/t${i}.html`, page])) });
     const names = Object.keys(pages);
     const times = names.map(() => []);
+    const picked = chosen(names);
     for (let i = 0; i < loads; i++) {
-      for (let turn = 0; turn < names.length; turn++) {
-        const which = (i + turn) % names.length;
+      for (let turn = 0; turn < picked.length; turn++) {
+        const which = picked[(i + turn) % picked.length];
         times[which].push(await coldPaint(`${server.url}t${which}.html`));
       }
     }
     const base = median(times[1]);
-    names.forEach((name, i) => console.log(
-      `| ${name} | ${median(times[i]).toFixed(1)} ms (${(median(times[i]) / base).toFixed(2)} ×) |`));
+    picked.forEach((i) => { const name = names[i]; console.log(
+      `| ${name} | ${median(times[i]).toFixed(1)} ms (${(median(times[i]) / base).toFixed(2)} ×) |`); });
   }
 } finally {
   await browser.close();

@@ -1,8 +1,9 @@
 // Variants measured side by side (not part of bench/web/run): ways of
 // blinking the cursor on the static page, idle at its prompt, and variants
-// of index.html's head, the title's paint on a cold load.
-//   node bench/web/variants.mjs idle [seconds] [runs]
-//   node bench/web/variants.mjs title [loads]
+// of index.html, the title's paint on a cold load.
+//   node bench/web/variants.mjs idle [seconds] [runs] [indices]
+//   node bench/web/variants.mjs title [loads] [unused] [indices]
+// where indices (say 0,1,5) pick variants by their place in the lists below.
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { launchChromium } from "../../tests/e2e/web/engines/chromium.mjs";
@@ -59,9 +60,6 @@ const cursorVariants = {
     };\`])));
     worker.postMessage(canvas, [canvas]);
   </script>`),
-  "steps(1) opacity, 1000 blinks an iteration": staticPage(
-    `<style>@keyframes many { ${Array.from({ length: 1000 }, (_, i) => `${i / 10}% { opacity: 1 } ${i / 10 + 0.05}% { opacity: 0 }`).join(" ")} 100% { opacity: 1 } }
-     #cursor { animation: many 530s steps(1) infinite; }</style>`, '<div id="cursor"></div>'),
   "animated GIF": staticPage(
     `<style>#cursor { animation: none; background: url(data:image/gif;base64,${gif}) 0 0 / 100% 100%; image-rendering: pixelated; }</style>`,
     '<div id="cursor"></div>'),

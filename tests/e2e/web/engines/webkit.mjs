@@ -212,18 +212,29 @@ class WebKitDriver {
   }
 
   // The window's size less what its own bars take, so that the page's
-  // viewport is the size asked for.
+  // viewport is the size asked for. The X server applies a new size some
+  // moments after the driver answers (later on a loaded machine), and the
+  // toolbar takes its room later still: each try waits until the viewport
+  // is the size asked for or has stayed as it is for a while.
   async setViewport({ width, height }) {
     this.viewport = { width, height };
+    const inner = async () => this.evaluate("[innerWidth, innerHeight]");
+    const pause = () => new Promise((resolve) => setTimeout(resolve, 50));
     let rect = { width, height };
-    for (let tries = 0; tries < 3; tries++) {
+    let seen = null;
+    for (let tries = 0; tries < 5; tries++) {
       await this.session.command("POST", "/window/rect", rect);
-      const inner = await this.evaluate("[innerWidth, innerHeight]");
-      if (inner[0] === width && inner[1] === height) return;
-      rect = { width: Math.max(1, rect.width + width - inner[0]), height: Math.max(1, rect.height + height - inner[1]) };
+      seen = await inner();
+      for (let still = 0; still < 10 && (seen[0] !== width || seen[1] !== height);) {
+        await pause();
+        const now = await inner();
+        still = now[0] === seen[0] && now[1] === seen[1] ? still + 1 : 0;
+        seen = now;
+      }
+      if (seen[0] === width && seen[1] === height) return;
+      rect = { width: Math.max(1, rect.width + width - seen[0]), height: Math.max(1, rect.height + height - seen[1]) };
     }
-    const inner = await this.evaluate("[innerWidth, innerHeight]");
-    throw new Error(`MiniBrowser's viewport is ${inner.join("x")}, not ${width}x${height}`);
+    throw new Error(`MiniBrowser's viewport is ${seen.join("x")}, not ${width}x${height}`);
   }
 
   setFixedTime() {

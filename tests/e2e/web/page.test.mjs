@@ -924,7 +924,12 @@ describe("the page's look and messages", () => {
     await cdp.send("Performance.enable");
     const count = async () => (await cdp.send("Performance.getMetrics")).metrics
       .find((metric) => metric.name === "RecalcStyleCount").value;
-    await page.waitForTimeout(300);
+    // Idle means after the load: the offline copy's worker, registered once
+    // the program runs, installed and in charge, and what its start set off
+    // done (on a loaded machine that comes late).
+    await page.evaluate(() => Promise.race([navigator.serviceWorker.ready,
+                                            new Promise((resolve) => setTimeout(resolve, 5000))]));
+    await page.waitForTimeout(1000);
     const before = await count();
     await page.waitForTimeout(3000);  // about six blinks of the cursor, and of the input's own caret
     // The compositor blinks the cursor alone; a style recalculation a blink would be 6, a frame 180.

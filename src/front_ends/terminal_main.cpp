@@ -21,10 +21,10 @@
 #include "platform/core/tick_clock.hpp"
 #include "platform/posix/character_set.hpp"
 #include "platform/posix/descriptor_port.hpp"
-#include "platform/posix/host_device.hpp"
 #include "platform/posix/keyboard.hpp"
 #include "platform/posix/signals.hpp"
 #include "platform/posix/standard_descriptors.hpp"
+#include "platform/posix/terminal_device.hpp"
 #include "platform/posix/terminal_size.hpp"
 #include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/plain_text_display.hpp"
@@ -121,7 +121,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   }
   Output output{.terminal = zl::DescriptorTerminal(STDOUT_FILENO, terminal)};
   const std::unique_ptr<zl::Display> display = MakeDisplay(host, output);
-  zl::HostDevice device(keyboard, *display, terminal);
+  zl::TerminalDevice device(keyboard, *display, terminal);
 
   // The console adopts the text mode the display is in: 40 columns on a
   // terminal too narrow for 80.

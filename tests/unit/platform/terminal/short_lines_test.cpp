@@ -85,7 +85,7 @@ TEST_P(ShortLinesTest, ShowTheSameInLinesTheConsoleKeepsWhole) {
     ConsoleLine line;
     for (int frame = 0; frame < 30; ++frame) {
       for (int step = 0; step < 6; ++step) {
-        RandomOutputStep(random, screen, {.blankOneIn = 3});
+        ApplyRandomOutput(random, screen, {.blankOneIn = 3});
       }
       std::string out;
       renderer.RenderFrame(screen, out);

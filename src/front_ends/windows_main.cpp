@@ -15,9 +15,9 @@
 #include "options/exit_status.hpp"
 #include "options/program_options.hpp"
 #include "platform/core/environment.hpp"
+#include "platform/core/tick_clock.hpp"
 #include "platform/terminal/plain_text_display.hpp"
 #include "platform/terminal/terminal_display.hpp"
-#include "platform/windows/local_time_clock.hpp"
 #include "platform/windows/system_message.hpp"
 #include "platform/windows/windows_console.hpp"
 #include "platform/windows/windows_console_control.hpp"
@@ -80,7 +80,7 @@ int Run(const zl::ProgramOptions& options, zl::WindowsConsole& console,
   // The console adopts the text mode the window allows: 40 columns in a
   // window too narrow for 80.
   zl::TextScreen screen(zl::TextScreen::WidthFor(columns));
-  const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksFromLocalTime();
+  const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
   const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
   display->Finish(screen);
   if (!undoList.Leave(false)) {

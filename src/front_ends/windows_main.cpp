@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "console/text_screen.hpp"
+#include "front_ends/exit_status_for.hpp"
+#include "front_ends/platform_help.hpp"
 #include "options/command_line.hpp"
 #include "options/exit_status.hpp"
 #include "options/program_options.hpp"
@@ -87,7 +89,7 @@ int Run(const zl::ProgramOptions& options, zl::WindowsConsole& console,
     zl::ReportFailure("cannot give the console back");
     return zl::kExitFailure;
   }
-  return outcome.ending == zl::Outcome::Ending::kRuntimeError ? zl::kExitFailure : zl::kExitSuccess;
+  return zl::ExitStatusFor(outcome);
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ int Run(const zl::ProgramOptions& options, zl::WindowsConsole& console,
 int main(int argc, char** argv) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  const auto start = zl::StartFromCommandLine(argc, argv, Closed(output));
+  const auto start = zl::StartFromCommandLine(argc, argv, Closed(output), zl::kWindowsHelp);
   if (const int* status = std::get_if<int>(&start)) {
     return *status;
   }

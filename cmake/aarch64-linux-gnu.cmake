@@ -2,7 +2,7 @@
 # (g++-aarch64-linux-gnu); the test programs run under qemu user-mode
 # emulation (qemu-user), with the ARM C library from the cross packages:
 #
-#   cmake --preset aarch64 && cmake --build --preset aarch64 && ctest --preset aarch64
+#   cmake --preset aarch64 && cmake --build --preset aarch64 --parallel && ctest --preset aarch64
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

@@ -2,7 +2,7 @@
 # threads flavour (g++-mingw-w64-x86-64-posix); the test programs run under
 # wine (wine64), in a wine prefix of the build's own:
 #
-#   cmake --preset windows && cmake --build --preset windows && ctest --preset windows
+#   cmake --preset windows && cmake --build --preset windows --parallel && ctest --preset windows
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -50,23 +50,28 @@
     Number(columnsChoice.value) || (window.innerWidth < NARROW_BELOW ? 40 : 80);
 
   // The title screen that index.html shows for the mode this session takes;
-  // the other goes.
-  let columns = columnsFor();
+  // the other goes. Until then the style sheet shows the one a window of
+  // this width starts in.
+  let columns = 80;
   const wide = $("screen"), narrow = $("screen-narrow");
-  if (columns === 40) {
-    [...wide.children].forEach((row, index) => { row.textContent = narrow.children[index].textContent; });
-    main.style.setProperty("--row", 24);
-  } else {
-    main.style.setProperty("--row", 23);
-  }
-  narrow.remove();
-  wide.classList.remove("wide");
   const screen = wide;
   const rows = [...screen.children];
-  root.style.setProperty("--columns", columns);
+  function chooseTitle() {
+    columns = columnsFor();
+    if (columns === 40) {
+      [...wide.children].forEach((row, index) => { row.textContent = narrow.children[index].textContent; });
+      main.style.setProperty("--row", 24);
+    } else {
+      main.style.setProperty("--row", 23);
+    }
+    narrow.remove();
+    wide.classList.remove("wide");
+    root.style.setProperty("--columns", columns);
+  }
 
   let lab = null;
   let running = false;
+  let stopped = false;  // the program ended by a fault, not by its own end
   let lineWaits = 0;
   let typed = false;   // a key went to this session: leaving would lose it
   let frames = [];     // the session's plain transcript, a frame a line
@@ -79,12 +84,76 @@
   }
 
   function refuse(text, canRetry = false) {
+    buffering = false;
+    buffered.length = 0;
     for (const row of rows) row.textContent = "";
     cursor.hidden = true;
     message.textContent = text;
     message.hidden = false;
     retry.hidden = !canRetry;
     setStatus("not-started", "Not started");
+    layout();  // the message takes room from the screen
+  }
+
+  // A phone's soft keyboard, up: the viewport (resizes-content) a good deal
+  // lower than the tallest it has been at this width, on a touch screen.
+  // Then the typed line is what matters: the footer goes, and glyphs too
+  // small to read give way to the screen fitted to the width, moved so that
+  // the cursor's row stays in sight.
+  const KEYBOARD_TAKES = 0.2;   // of the height, at least
+  const READABLE = 12;          // CSS pixels, the smallest glyphs while typing
+  let tallest = { width: 0, height: 0 };
+  function keyboardUp(width, height) {
+    if (width !== tallest.width) tallest = { width, height };
+    tallest.height = Math.max(tallest.height, height);
+    return touchScreen && height < (1 - KEYBOARD_TAKES) * tallest.height;
+  }
+
+  // Where the screen sits in the room it has, in device pixels: centred
+  // where it fits; where it does not, moved so that the cursor's cell is in
+  // sight, its row the lowest (the question above it in sight too).
+  let placement = null;
+  let cursorRow = Number(main.style.getPropertyValue("--row")), cursorColumn = 3;
+  function placeScreen() {
+    if (!placement) return;
+    const { ratio, room, cellWidth, cellHeight } = placement;
+    const along = (space, size, count, at) => (space >= size * count
+      ? Math.floor((space - size * count) / 2)
+      : Math.min(0, Math.max(space - size * count, Math.floor(space - size * at))));
+    main.style.setProperty("--left", `${along(room.width, cellWidth, columns, cursorColumn) / ratio}px`);
+    main.style.setProperty("--top", `${along(room.height, cellHeight, ROWS, cursorRow) / ratio}px`);
+  }
+
+  // What the footer and the key row took when the screen was last sized:
+  // when they grow or shrink (a button shows, a line wraps), it is sized again.
+  // The footer's and key row's own heights, fractions and all: rounded,
+  // they can leave the footer a pixel below the window.
+  const belowScreen = () => footer.getBoundingClientRect().height +
+                            (keyRow.hidden ? 0 : keyRow.getBoundingClientRect().height);
+  let measuredBelow = null;
+  function belowChanged() {
+    if (belowScreen() !== measuredBelow) layout();
+  }
+
+  // The program ended by a fault, not by its own end (an abort, a trap, no
+  // memory left): what it showed stays, the page says so, and Start again
+  // loads the program anew, as its memory can no longer be trusted.
+  function fault(error) {
+    if (stopped) return;
+    stopped = true;
+    running = false;
+    buffering = false;
+    buffered.length = 0;
+    lab = null;
+    cursor.hidden = true;
+    composing.hidden = true;
+    const outOfMemory = /\bOOM\b/.test(String(error?.message ?? error));
+    message.textContent = `Zorbi's Lab stopped: the program ${outOfMemory ? "ran out of memory" : "failed"}. ` +
+                          "Start again begins a new session.";
+    message.hidden = false;
+    retry.hidden = true;
+    setStatus("stopped", "Stopped by a fault");
+    restart.hidden = false;
     layout();  // the message takes room from the screen
   }
 
@@ -97,18 +166,21 @@
     const viewportHeight = window.visualViewport ? window.visualViewport.height : window.innerHeight;
     root.style.setProperty("--viewport-height", `${viewportHeight}px`);
     const width = document.documentElement.clientWidth;
-    const height = viewportHeight - footer.offsetHeight - (keyRow.hidden ? 0 : keyRow.offsetHeight);
-    const fit = Math.min(width / columns, (height / ROWS) * (ADVANCE / LINE));
+    const typing = keyboardUp(width, viewportHeight);
+    root.classList.toggle("typing", typing);
+    measuredBelow = belowScreen();
+    const height = viewportHeight - measuredBelow;
+    let fit = Math.min(width / columns, (height / ROWS) * (ADVANCE / LINE));
+    if (typing && fit / ADVANCE < READABLE) fit = Math.max(width / columns, READABLE * ADVANCE);
     const cellWidth = Math.max(1, Math.floor(fit * ratio));
     const fontSize = cellWidth / ADVANCE / ratio;
     const cellHeight = Math.max(1, Math.floor(fontSize * LINE * ratio));
-    const left = Math.max(0, Math.floor((width * ratio - columns * cellWidth) / 2));
-    const top = Math.max(0, Math.floor((height * ratio - ROWS * cellHeight) / 2));
     main.style.setProperty("--font-size", `${fontSize}px`);
     main.style.setProperty("--cell-width", `${cellWidth / ratio}px`);
     main.style.setProperty("--cell-height", `${cellHeight / ratio}px`);
-    main.style.setProperty("--left", `${left / ratio}px`);
-    main.style.setProperty("--top", `${top / ratio}px`);
+    placement = { ratio, room: { width: Math.floor(width * ratio), height: Math.floor(height * ratio) },
+                  cellWidth, cellHeight, typing };
+    placeScreen();
     root.classList.add("sized");
   }
 
@@ -119,6 +191,9 @@
       main.style.setProperty("--row", row);
       main.style.setProperty("--column", column);
       cursor.hidden = false;
+      cursorRow = row;
+      cursorColumn = column;
+      if (placement?.typing) placeScreen();
     },
     hideCursor() { cursor.hidden = true; },
     announce(text) { if (text) spoken.textContent = text; },
@@ -141,12 +216,19 @@
     root.style.setProperty("--columns", columns);
     layout();
     setStatus("running", "Running");
-    const code = withString(ticks ?? "", (pointer, length) =>
-      lab.ccall("zl_run", "number", ["number", "number", "number"],
-                [columns, pointer, ticks === null ? -1 : length], { async: true }));
-    const ended = await code;
+    let ended;
+    try {
+      const code = withString(ticks ?? "", (pointer, length) =>
+        lab.ccall("zl_run", "number", ["number", "number", "number"],
+                  [columns, pointer, ticks === null ? -1 : length], { async: true }));
+      handOver();
+      ended = await code;
+    } catch (error) {
+      fault(error);
+      return;
+    }
     running = false;
-    if (ended === 2) return;
+    if (ended === 2 || stopped) return;
     setStatus("ended", ended === 0 ? "Ended: you chose 3" : "Ended by a run-time error", ended);
     restart.hidden = false;
   }
@@ -176,26 +258,107 @@
     lab._free(pointer);
     return result;
   }
-  const pressKey = (key, code, bits) =>
+  // Text in one piece, and a keydown: each returns whether the program took it.
+  const sendText = (text) => {
+    if (!text) return false;
+    withString(lineful(text), (pointer) => lab._zl_text(pointer));
+    return true;
+  };
+  const sendKey = ({ key, code, bits }) =>
     withString(key, (keyPointer) =>
       withString(code, (codePointer) => lab._zl_key(keyPointer, codePointer, bits))) === 1;
-  const type = (text) => {
-    if (running && text) {
-      withString(text, (pointer) => lab._zl_text(pointer));
-      typed = true;
+
+  // A line holds so many characters, and typed or pasted text can neither
+  // end nor erase it (a line end in it is a blank): of a text, only as many
+  // characters as a line holds can reach the line. The rest of a big paste
+  // never enters the program's memory, which is of a fixed size.
+  function lineful(text) {
+    const capacity = lab._zl_line_capacity();
+    let end = 0;
+    for (let n = 0; n < capacity && end < text.length; n++) {
+      end += text.codePointAt(end) > 0xffff ? 2 : 1;
     }
-  };
-  const press = (key, code, bits) => {
-    const taken = running && pressKey(key, code, bits);
+    return text.slice(0, end);
+  }
+
+  // Every key and text that a person types reaches the program here, in the
+  // order typed: { key, code, bits } for a keydown, { text } for typed,
+  // pasted or composed text. While the program is still loading they wait
+  // in `buffered` and are handed over when it starts, as a PC's keyboard
+  // buffer kept what was typed before a program read it. Returns whether
+  // the program took it, or will.
+  let buffering = true;
+  const buffered = [];
+  function take(entry) {
+    if (buffering) {
+      buffered.push(entry);
+      return true;
+    }
+    if (!running) return false;
+    let taken = false;
+    try {
+      taken = "text" in entry ? sendText(entry.text) : sendKey(entry);
+    } catch (error) {
+      fault(error);
+      return false;
+    }
     if (taken) typed = true;
     return taken;
+  }
+  function handOver() {
+    buffering = false;
+    for (const entry of buffered.splice(0)) take(entry);
+  }
+  const type = (text) => take({ text });
+  const press = (key, code, bits) => take({ key, code, bits });
+  // What was typed before this script ran (it runs after the title has
+  // painted): the input, focused by the HTML, holds it; a line end in it
+  // was Enter.
+  function takeEarlyTyping() {
+    const early = keys.value;
+    keys.value = "";
+    early.split("\n").forEach((text, index) => {
+      if (index) press("Enter", "Enter", 0);
+      if (text) type(text);
+    });
+  }
+
+  // Keys that type or edit, surely the program's: while it loads they are
+  // kept from the browser (which would type them into the input too). The
+  // others wait in the buffer and do what the browser does with them as well.
+  const editingKeys = new Set(["Enter", "Backspace", "Escape", "ArrowLeft", "Delete"]);
+  const typingKey = (event) =>
+    editingKeys.has(event.key) ||
+    ([...event.key].length === 1 && !event.metaKey &&
+     (!(event.ctrlKey || event.altKey) || event.getModifierState("AltGraph") || (optionTypes && event.altKey)));
+
+  // After a dead key the browser composes the next key's character (´ and e
+  // make é) and types it into the input, where the input event reads it.
+  // Firefox reports that next key as a plain keydown of its own first ("e"),
+  // which the page must leave alone: taking it would cancel the composition.
+  let afterDeadKey = false;
+  function leftToComposition(event) {
+    const after = afterDeadKey;
+    afterDeadKey = event.key === "Dead";
+    return afterDeadKey || event.isComposing || event.keyCode === 229 ||
+           (after && [...event.key].length === 1 && !event.ctrlKey && !event.metaKey);
+  }
+  // Firefox commits a character it has already sent as a keydown (an emoji
+  // typed as a key) once more as a composition: the same text right after
+  // that keydown is not typed twice.
+  let takenCharacter = null;
+  const alreadyTaken = (text) => {
+    const again = text === takenCharacter;
+    takenCharacter = null;
+    return again;
   };
 
   document.addEventListener("keydown", (event) => {
-    if (event.isComposing || event.keyCode === 229 || !lab || onControl(event)) return;
-    if (!running) {
+    takenCharacter = null;
+    if (leftToComposition(event) || onControl(event)) return;
+    if (!running && !buffering) {
       // After the end, Enter or a character starts again (a held key not).
-      if (!event.repeat && (event.key === "Enter" || [...event.key].length === 1) &&
+      if (lab && !event.repeat && (event.key === "Enter" || [...event.key].length === 1) &&
           !event.ctrlKey && !event.altKey && !event.metaKey && message.hidden) {
         event.preventDefault();
         start();
@@ -204,11 +367,19 @@
     }
     // With text selected, Ctrl-C copies it, as in a terminal window.
     if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === "c" && selected()) return;
-    if (press(event.key, event.code, modifiers(event))) event.preventDefault();
+    const entry = { key: event.key, code: event.code, bits: modifiers(event) };
+    if (buffering && !typingKey(event)) {
+      take(entry);
+      return;
+    }
+    if (take(entry)) {
+      event.preventDefault();
+      if ([...event.key].length === 1) takenCharacter = event.key;
+    }
   });
 
   document.addEventListener("paste", (event) => {
-    if (!running) return;
+    if (!running && !buffering) return;
     event.preventDefault();
     type(event.clipboardData.getData("text/plain"));
   });
@@ -229,7 +400,7 @@
       press("Backspace", "Backspace", 0);
     } else if (event.inputType === "insertLineBreak") {
       press("Enter", "Enter", 0);
-    } else {
+    } else if (!alreadyTaken(keys.value)) {
       type(keys.value);
     }
     keys.value = "";
@@ -243,7 +414,7 @@
   keys.addEventListener("compositionend", () => {
     composing.hidden = true;
     composing.textContent = "";
-    type(keys.value);
+    if (!alreadyTaken(keys.value)) type(keys.value);
     keys.value = "";
   });
 
@@ -263,7 +434,8 @@
   window.addEventListener("focus", focusKeys);
 
   restart.addEventListener("click", () => {
-    start();
+    if (stopped) startAnew();
+    else start();
     focusKeys();
   });
   retry.addEventListener("click", () => location.reload());
@@ -303,22 +475,70 @@
     }
   });
 
-  window.addEventListener("resize", layout);
-  window.visualViewport?.addEventListener("resize", layout);
-  layout();
-  focusKeys();
-
   const notLoaded = "Zorbi's Lab could not be loaded: a file of the page did not arrive. " +
                     "Check the network connection, then retry.";
-  if (location.protocol === "file:") {
-    refuse("This page needs a web server: browsers do not run its program from a file. " +
-           "In its folder, run  python3 -m http.server 8000  and open http://localhost:8000/");
-    return;
+
+  // The program's code: fetched and compiled once, kept for a new instance
+  // after a fault. A file that did not arrive and one that arrived damaged
+  // (corrupt, cut short) are told apart: a retry may mend the first.
+  const damaged = "Zorbi's Lab could not be started: its program arrived damaged. " +
+                  "Retry; if that fails too, the site's copy of it is broken.";
+  let compiled = null;
+  async function compileProgram() {
+    let response;
+    try {
+      response = await fetch("zorbis-lab.wasm");
+    } catch {
+      throw notLoaded;
+    }
+    if (!response.ok) throw notLoaded;
+    // Compiled as it streams in; where that fails, the engines do not all
+    // say whether the bytes stopped coming or were wrong, so the copy says.
+    const copy = response.clone();
+    try {
+      if (response.headers.get("content-type") === "application/wasm") {
+        return await WebAssembly.compileStreaming(response);
+      }
+    } catch {
+      // told apart below
+    }
+    let bytes;
+    try {
+      bytes = await copy.arrayBuffer();
+    } catch {
+      throw notLoaded;
+    }
+    try {
+      return await WebAssembly.compile(bytes);
+    } catch {
+      throw damaged;
+    }
   }
-  if (chosenColumns !== undefined && chosenColumns !== "80" && chosenColumns !== "40") {
-    refuse(`?columns takes 80 or 40, not '${chosenColumns.replace(/[\u0000-\u001f\u007f-\u009f]/g,
-      (c) => encodeURIComponent(c))}'`);
-    return;
+  // The module's hook for making its instance: the page's own fetch, so that
+  // it knows which of the two went wrong.
+  function instantiate(imports, receive) {
+    (async () => {
+      compiled ??= await compileProgram();
+      receive(await WebAssembly.instantiate(compiled, imports), compiled);
+    })().catch((why) => refuse(typeof why === "string" ? why : damaged, true));
+    return {};
+  }
+  // Resolves once the program runs.
+  async function createProgram() {
+    if (typeof createZorbisLab !== "function") throw damaged;
+    lab = await createZorbisLab({ page, instantiateWasm: instantiate, onAbort: fault });
+    start();
+  }
+  // After a fault: a new instance of the program, whose keys wait as at the
+  // page's start.
+  function startAnew() {
+    stopped = false;
+    message.hidden = true;
+    restart.hidden = true;
+    buffering = true;
+    setStatus("loading", "Loading");
+    layout();
+    createProgram().catch(() => refuse(damaged, true));
   }
 
   // The title is in the HTML: it paints in its font first, and only then
@@ -329,17 +549,44 @@
     program.src = "zorbis-lab.js";
     program.onerror = () => refuse(notLoaded, true);
     program.onload = () => {
-      createZorbisLab({ page }).then((module) => {
-        lab = module;
-        start();
+      createProgram().then(() => {
         // The offline copy, where the browser keeps one (not on plain http
         // but for this machine): once the program runs, so that the worker's
         // copying of the files does not share the network with the title's.
         if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
-      }, () => refuse(notLoaded, true));
+      }, () => refuse(damaged, true));
     };
     document.body.appendChild(program);
   };
-  document.fonts.load('16px "CP437 Mono"').catch(() => {})
-    .then(() => requestAnimationFrame(() => setTimeout(loadProgram)));
+
+  // The page's own start waits until the title's first frame is out, which
+  // its measuring of the window would hold back; what is typed meanwhile
+  // waits in the keyboard buffer, as all that is typed before the program
+  // runs.
+  function begin() {
+    chooseTitle();
+    window.addEventListener("resize", layout);
+    window.visualViewport?.addEventListener("resize", layout);
+    if (window.ResizeObserver) {
+      const watch = new ResizeObserver(belowChanged);
+      watch.observe(footer);
+      watch.observe(keyRow);
+    }
+    layout();
+    focusKeys();
+    if (location.protocol === "file:") {
+      refuse("This page needs a web server: browsers do not run its program from a file. " +
+             "In its folder, run  python3 -m http.server 8000  and open http://localhost:8000/");
+      return;
+    }
+    if (chosenColumns !== undefined && chosenColumns !== "80" && chosenColumns !== "40") {
+      refuse(`?columns takes 80 or 40, not '${chosenColumns.replace(/[\u0000-\u001f\u007f-\u009f]/g,
+        (c) => encodeURIComponent(c))}'`);
+      return;
+    }
+    document.fonts.load('16px "CP437 Mono"').catch(() => {})
+      .then(() => requestAnimationFrame(() => setTimeout(loadProgram)));
+  }
+  takeEarlyTyping();
+  requestAnimationFrame(() => setTimeout(begin));
 })();

@@ -8,10 +8,14 @@
 //      a static page of the same 25 rows: cold (a fresh context each, nothing
 //      cached), warm (reloads in one tab), and cold on a slow phone (the CPU
 //      4 times slower, 1.6 Mbit/s down, 150 ms round trips, by the DevTools
-//      protocol's emulation);
-//   3. idle at the first prompt for 10 s: style recalculations, layouts, and
+//      protocol's emulation), and cold on a slow link (the CPU 4 times
+//      slower, 50 kB/s, 300 ms round trips);
+//   3. idle at the first prompt for 30 s (from 3 s after it came): style recalculations, layouts, and
 //      the main thread's busy time (the DevTools protocol's Performance
-//      metrics), against the static page;
+//      metrics), against the static page, with motion and with reduced
+//      motion (no blink), against the goal of 1.5 times the static page,
+//      and beside the static page with the page's cursor blinking, median
+//      of 3;
 //   4. key event to the updated cell (performance.now() in a capture-phase
 //      keydown listener to the DOM mutation), p50 and p99 over 1,000 keys,
 //      and how many landed before the next animation frame, against a page
@@ -26,10 +30,18 @@ import { repository, serveSite, site, waitForLineWaits } from "../../tests/e2e/w
 
 const loads = 10;
 const slowLoads = 5;
-const idleSeconds = 10;
+const idleSeconds = 30;
+const idleGoal = 1.5;
+const settleSeconds = 3;
+const idleRuns = 3;
 const slowPhone = {
   cpu: 4,
   network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+};
+// A slow link on a slow phone: long round trips and little throughput.
+const slowLink = {
+  cpu: 4,
+  network: { offline: false, latency: 300, downloadThroughput: 50e3, uploadThroughput: 50e3 },
 };
 const keys = 1000;
 const warmUpKeys = 20;
@@ -175,11 +187,15 @@ async function titleTimes(browser, urls, { count = loads, ...how } = {}) {
 
 // What the main thread does in `idleSeconds` at the first prompt: the
 // differences of the Performance metrics over that time.
-async function idleWork(browser, url) {
+async function idleWork(browser, url, reducedMotion = "no-preference") {
   const { context, page } = await openTab(browser, null);
+  await page.emulateMedia({ reducedMotion });
   await page.goto(url);
   await waitForLineWaits(page, 1);
   await page.evaluate(() => document.fonts.ready);
+  // The end of the load first: the worker's copy of the site for use
+  // offline, the compiler's second tier of the WebAssembly.
+  await new Promise((resolve) => setTimeout(resolve, settleSeconds * 1000));
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
   const metrics = async () => Object.fromEntries(
@@ -211,7 +227,11 @@ async function keyTimes(browser, url) {
   return { p50: percentile(times, 50), p99: percentile(times, 99), withinFrame, count: times.length };
 }
 
-const server = await serveSite({ "/baseline.html": baselinePage });
+// The static page with the page's cursor blinking on its prompt row, in the
+// same style sheet's CSS animation: what any blink costs.
+const blinkingBaselinePage = baselinePage.replace("</main>", '<div id="cursor"></div></main>');
+
+const server = await serveSite({ "/baseline.html": baselinePage, "/blinking.html": blinkingBaselinePage });
 const browser = await launchChromium();
 try {
   const size = await transferSizes();
@@ -220,7 +240,18 @@ try {
   const [warm, warmBaseline] = await titleTimes(browser, urls, { warm: true });
   const [slow, slowBaseline] =
       await titleTimes(browser, urls, { warm: false, profile: slowPhone, count: slowLoads });
-  const [idle, idleBaseline] = await Promise.all(urls.map((url) => idleWork(browser, url)));
+  const [slowest, slowestBaseline] =
+      await titleTimes(browser, urls, { warm: false, profile: slowLink, count: slowLoads });
+  // The three side by side, `idleRuns` times; the median of each figure.
+  const idles = [];
+  for (const motion of ["no-preference", "reduce"]) {
+    const runs = [];
+    for (let run = 0; run < idleRuns; run++) {
+      runs.push(await Promise.all([...urls, `${server.url}blinking.html`].map((url) => idleWork(browser, url, motion))));
+    }
+    idles.push([motion, ...[0, 1, 2].map((index) => Object.fromEntries(
+      Object.keys(runs[0][index]).map((name) => [name, median(runs.map((run) => run[index][name]))])))]);
+  }
   const key = await keyTimes(browser, `${server.url}?ticks=0`);
   const keyBaseline = await keyTimes(browser, `${server.url}baseline.html`);
   const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
@@ -230,22 +261,33 @@ try {
      `${kb(size.raw)} uncompressed`, "≤ 200 KB", size.gzip <= 200 * 1024],
     ["navigation to the title frame in the DOM, cold, median of 10", ms(title.dom),
      ms(titleBaseline.dom) + " (static page)", "—", null],
-    ...[["cold", title, loads], ["warm", warm, loads], ["slow phone, cold", slow, slowLoads]].map(([how, page, count]) => [
+    ...[["cold", title, loads], ["warm", warm, loads], ["slow phone, cold", slow, slowLoads],
+        ["slow link, cold", slowest, slowLoads]].map(([how, page, count]) => [
       `navigation to the program's first wait (it takes over the title), ${how}, median of ${count}`,
       ms(page.waits), "—", "—", null]),
     ...[["cold", title, titleBaseline, loads], ["warm", warm, warmBaseline, loads],
-        ["slow phone (CPU/4, 1.6 Mbit/s, 150 ms RTT), cold", slow, slowBaseline, slowLoads]]
+        ["slow phone (CPU/4, 1.6 Mbit/s, 150 ms RTT), cold", slow, slowBaseline, slowLoads],
+        ["slow link (CPU/4, 50 kB/s, 300 ms RTT), cold", slowest, slowestBaseline, slowLoads]]
       .map(([how, page, baseline, count]) => [
         `navigation to the title frame painted in its font, ${how}, median of ${count}`,
         `${ms(page.painted)} (${(page.painted / baseline.painted).toFixed(2)} ×)`,
         ms(baseline.painted) + " (static page)", "≤ 1.1 × the static page",
         page.painted <= 1.1 * baseline.painted]),
-    [`idle at the first prompt for ${idleSeconds} s: style recalculations (layouts)`,
-     `${idle.recalcs} (${idle.layouts})`, `${idleBaseline.recalcs} (${idleBaseline.layouts}) (static page)`,
-     "—", null],
-    [`idle at the first prompt for ${idleSeconds} s: main thread busy (of it style)`,
-     `${ms(idle.busy)} (${ms(idle.style)}), ${(idle.busy / (idleSeconds * 10)).toFixed(2)} % of a core`,
-     `${ms(idleBaseline.busy)} (${ms(idleBaseline.style)}) (static page)`, "—", null],
+    ...idles.flatMap(([motion, idle, idleBaseline, idleBlinking]) => {
+      const how = `${motion === "reduce" ? ", reduced motion" : ""}, median of ${idleRuns}`;
+      return [
+        [`idle at the first prompt for ${idleSeconds} s${how}: style recalculations (layouts)`,
+         `${idle.recalcs} (${idle.layouts})`,
+         `${idleBaseline.recalcs} (${idleBaseline.layouts}) (static page); ` +
+         `${idleBlinking.recalcs} (${idleBlinking.layouts}) (static page, blinking cursor)`, "—", null],
+        [`idle at the first prompt for ${idleSeconds} s${how}: main thread busy (of it style)`,
+         `${ms(idle.busy)} (${ms(idle.style)}), ${(idle.busy / idleBaseline.busy).toFixed(2)} ×, ` +
+         `${(idle.busy / (idleSeconds * 10)).toFixed(2)} % of a core`,
+         `${ms(idleBaseline.busy)} (${ms(idleBaseline.style)}) (static page); ` +
+         `${ms(idleBlinking.busy)} (${ms(idleBlinking.style)}) (static page, blinking cursor)`,
+         `≤ ${idleGoal} × the static page`, idle.busy <= idleGoal * idleBaseline.busy],
+      ];
+    }),
     [`key event to the DOM update, p50, ${key.count} keys`, ms(key.p50),
      ms(keyBaseline.p50) + " (JavaScript echo)", "—", null],
     [`key event to the DOM update, p99, ${key.count} keys`, ms(key.p99),

@@ -90,7 +90,14 @@ EMSCRIPTEN_KEEPALIVE int zl_key(const char* key, const char* code, int modifiers
   return 1;
 }
 
-// Pasted text, or text a soft keyboard typed, in UTF-8.
+// How many characters of a text can reach a line: the page hands over no
+// more of a paste than that.
+EMSCRIPTEN_KEEPALIVE int zl_line_capacity() {
+  return static_cast<int>(zl::WebDevice::kLineCapacity);
+}
+
+// Pasted text, or text a soft keyboard typed, in UTF-8: its first
+// zl_line_capacity() characters.
 EMSCRIPTEN_KEEPALIVE void zl_text(const char* text) {
   if (!device) {
     return;

@@ -1,5 +1,8 @@
 #include "platform/web/web_device.hpp"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "console/row_text.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/web/browser_keys.hpp"
@@ -28,9 +31,9 @@ std::vector<std::string> WindowRows(const TextScreen& screen) {
 }  // namespace
 
 void WebDevice::Type(std::string_view utf8) {
-  for (const Key key : KeysForText(utf8)) {
-    keys_.push_back(key);
-  }
+  const std::vector<Key> typed = KeysForText(utf8);
+  const std::size_t kept = std::min(typed.size(), kLineCapacity);
+  keys_.insert(keys_.end(), typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 void WebDevice::Show(const TextScreen& screen) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console_device.hpp"
+#include "console/input_buffer.hpp"
 #include "console/text_screen.hpp"
 
 namespace zl {
@@ -46,8 +47,13 @@ class WebDevice final : public ConsoleDevice {
   // The program has ended: its last screen stays, without a cursor.
   void Finish(const TextScreen& screen);
 
+  // The most characters a typed line holds. Text can neither end nor erase
+  // a line (see KeysForText), so no more of one text can reach it.
+  static constexpr std::size_t kLineCapacity = InputBuffer::kCapacity;
+
   void Press(Key key) { keys_.push_back(key); }
-  // Typed or pasted text: one key a character (see KeysForText).
+  // Typed or pasted text: one key a character (see KeysForText), its first
+  // kLineCapacity characters.
   void Type(std::string_view utf8);
 
  private:

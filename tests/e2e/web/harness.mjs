@@ -40,6 +40,10 @@ export const can = {
   downloadsAndPrompts: engine !== "webkit",
   // The DevTools protocol itself.
   devTools: engine === "chromium",
+  // A navigation that returns once the document has come, before its load
+  // (playwright's waitUntil "commit"): the others wait for the deferred
+  // scripts, one of which a test may hold back.
+  navigateBeforeLoad: engine === "chromium",
 };
 
 // A phone's viewport, held upright. MiniBrowser's window has a toolbar that
@@ -71,6 +75,7 @@ const types = {
   ".wasm": "application/wasm",
   ".woff2": "font/woff2",
   ".svg": "image/svg+xml",
+  ".png": "image/png",
   ".webmanifest": "application/manifest+json",
 };
 
@@ -78,13 +83,25 @@ const types = {
 // any plain host would serve it: no special headers. `extra` maps further
 // paths to their HTML (the benchmarks' baselines). What it returns can be
 // changed while it serves: `root`, the folder served (a new build);
-// `missing`, names of files it answers 404 for; `offline`, when set, every
-// request fails as with no network.
+// `missing`, names of files it answers 404 for; `dropped`, names of files
+// whose requests fail as on a flaky network, the connection cut before an
+// answer (the folder itself is its index.html); `replaced`, names of files
+// with the body it sends for them instead (a damaged copy); `held`, names
+// of files whose answer waits until `release()` (a slow network);
+// `offline`, when set, every request fails as with no network.
 export async function serveSite(extra = {}) {
   await access(join(site, "index.html")).catch(() => {
     throw new Error(`no site in ${site}: build it with cmake --preset web && cmake --build --preset web`);
   });
-  const served = { root: site, missing: [], offline: false };
+  const served = { root: site, missing: [], dropped: [], replaced: {}, held: [], offline: false };
+  let released = null;
+  const hold = () => new Promise((resolve) => { released = resolve; });
+  let holding = hold();
+  served.release = () => {
+    served.held = [];
+    released();
+    holding = hold();
+  };
   const server = createServer(async (request, response) => {
     if (served.offline) {
       request.socket.destroy();
@@ -96,8 +113,19 @@ export async function serveSite(extra = {}) {
       return;
     }
     const file = join(served.root, path.endsWith("/") ? `${path}index.html` : path);
+    if (served.dropped.some((name) => file.endsWith(`/${name}`))) {
+      request.socket.destroy();
+      return;
+    }
     if (served.missing.some((name) => file.endsWith(`/${name}`))) {
       response.writeHead(404).end();
+      return;
+    }
+    if (served.held.some((name) => file.endsWith(`/${name}`))) await holding;
+    const replaced = Object.keys(served.replaced).find((name) => file.endsWith(`/${name}`));
+    if (replaced) {
+      response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
+      response.end(served.replaced[replaced]);
       return;
     }
     try {
@@ -118,8 +146,11 @@ export async function serveSite(extra = {}) {
   });
 }
 
-export function launchBrowser() {
-  return engines[engine]();
+// `options.display`: an X display to show the browser's windows on, for
+// key events from the X server itself (xdotool); WebKit's MiniBrowser is
+// always on a display of its own (the browser's `display`).
+export function launchBrowser(options = {}) {
+  return engines[engine](options);
 }
 
 // The text of each row of #screen.

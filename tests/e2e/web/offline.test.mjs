@@ -1,12 +1,14 @@
 // The page as an installable app that runs with no network after the
 // first visit, and that takes a new build when one is served.
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { cp, mkdtemp, readdir, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { can, launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits } from "./harness.mjs";
+import {
+  can, launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits, waitForStatus,
+} from "./harness.mjs";
 
 const itWhere = (possible) => (possible ? it : () => {});
 
@@ -25,26 +27,50 @@ after(async () => {
   await rm(copy, { recursive: true, force: true });
 });
 
+// A context for one test, closed when the test ends, passed or not.
+const opened = [];
+afterEach(async () => {
+  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
+});
+async function newContext(options) {
+  const context = await browser.newContext(options);
+  opened.push(context);
+  return context;
+}
+
 // The build's version, as the worker in `folder` has it.
 async function version(folder) {
   return (await readFile(join(folder, "sw.js"), "utf8")).match(/VERSION = "(\w+)"/)[1];
 }
 
 // Waits until the worker of the build in `folder` controls the page and has
-// its files, and the cache of no other build is left.
+// every file of the build (all of the folder but the worker), and the cache
+// of no other build is left.
 async function offlineReady(page, folder) {
   const build = await version(folder);
+  const files = (await readdir(folder)).filter((name) => name !== "sw.js");
   for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
-    const ready = await page.evaluate(async (wanted) => {
+    const ready = await page.evaluate(async ([wanted, names]) => {
       if (!navigator.serviceWorker.controller) return false;
-      const names = await caches.keys();
-      return names.length === 1 && names[0].endsWith(` ${wanted}`) &&
-             (await (await caches.open(names[0])).keys()).length === 9;
-    }, build);
+      const caches_ = await caches.keys();
+      if (caches_.length !== 1 || !caches_[0].endsWith(` ${wanted}`)) return false;
+      const cache = await caches.open(caches_[0]);
+      return (await Promise.all(names.map((name) => cache.match(name)))).every(Boolean);
+    }, [build, files]);
     if (ready) return;
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   throw new Error(`the worker of build ${build} has not taken over`);
+}
+
+// Whether the page's program runs (it waits for its first line) or the page
+// said it could not load it.
+async function outcome(page) {
+  await page.waitForFunction(() => document.querySelector("#screen").dataset.lineWaits === "1" ||
+                                    document.querySelector("#status").dataset.state === "not-started",
+                             undefined, { timeout: 10000 });
+  return page.evaluate(() => (document.querySelector("#status").dataset.state === "not-started"
+    ? `not started: ${document.querySelector("#message").textContent}` : "running"));
 }
 
 // A new build of the site in `folder`: a changed file, and the worker
@@ -56,7 +82,7 @@ function stamp(folder) {
 
 describe("offline", () => {
   it("after one visit, a reload with no network runs the program from the cache", async () => {
-    const context = await browser.newContext();
+    const context = await newContext();
     const page = await context.newPage();
     try {
       await page.goto(`${server.url}?ticks=0`);
@@ -78,7 +104,7 @@ describe("offline", () => {
   it("a new build served is what the next load shows, and then what runs offline", async () => {
     await cp(site, copy, { recursive: true });
     server.root = copy;
-    const context = await browser.newContext();
+    const context = await newContext();
     const page = await context.newPage();
     try {
       await page.goto(`${server.url}?ticks=0`);
@@ -103,34 +129,143 @@ describe("offline", () => {
   });
 });
 
+// A new build in the copy: its page with another title, and its page.js
+// marking the page as the new build's.
+async function newBuild() {
+  const index = join(copy, "index.html");
+  await writeFile(index, (await readFile(index, "utf8")).replace("<title>Zorbi's Lab</title>",
+                                                                 "<title>Zorbi's Lab, again</title>"));
+  const script = join(copy, "page.js");
+  await writeFile(script, `${await readFile(script, "utf8")}\ndocument.documentElement.dataset.build = "new";\n`);
+  stamp(copy);
+}
+
+// What build the page's HTML and script are of.
+const builds = (page) => page.evaluate(() => [document.title, document.documentElement.dataset.build ?? "old"]);
+
+describe("one build at a time, on a network that drops a request", () => {
+  it("a new build whose WebAssembly does not arrive runs none of the old build's with it", async () => {
+    await cp(site, copy, { recursive: true });
+    server.root = copy;
+    const context = await newContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(`${server.url}?ticks=0`);
+      await waitForLineWaits(page, 1);
+      await offlineReady(page, copy);
+      await newBuild();
+      server.dropped = ["zorbis-lab.wasm"];
+      await page.reload();
+      assert.deepEqual(await builds(page), ["Zorbi's Lab, again", "new"]);
+      assert.match(await outcome(page), /^not started: .*could not be loaded/);
+      // Once the network gives it, the new build runs whole.
+      server.dropped = [];
+      await page.click("#retry");
+      await waitForLineWaits(page, 1);
+      assert.deepEqual(await builds(page), ["Zorbi's Lab, again", "new"]);
+    } finally {
+      server.dropped = [];
+      server.root = site;
+      await rm(copy, { recursive: true, force: true });
+    }
+  });
+
+  it("when the page itself does not arrive, all of it comes from the cache, not the server's new build", async () => {
+    await cp(site, copy, { recursive: true });
+    server.root = copy;
+    const context = await newContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(`${server.url}?ticks=0`);
+      await waitForLineWaits(page, 1);
+      await offlineReady(page, copy);
+      await newBuild();
+      server.dropped = ["index.html"];
+      await page.reload();
+      assert.equal(await outcome(page), "running");
+      assert.deepEqual(await builds(page), ["Zorbi's Lab", "old"]);
+    } finally {
+      server.dropped = [];
+      server.root = site;
+      await rm(copy, { recursive: true, force: true });
+    }
+  });
+
+  it("the same build whose WebAssembly does not arrive runs from the cache", async () => {
+    const context = await newContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(`${server.url}?ticks=0`);
+      await waitForLineWaits(page, 1);
+      await offlineReady(page, site);
+      server.dropped = ["zorbis-lab.wasm"];
+      await page.reload();
+      assert.equal(await outcome(page), "running");
+    } finally {
+      server.dropped = [];
+    }
+  });
+
+  it("a cache that lost a file has it again after the next visit with a network", async () => {
+    const context = await newContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(`${server.url}?ticks=0`);
+      await waitForLineWaits(page, 1);
+      await offlineReady(page, site);
+      await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        await cache.delete("zorbis-lab.wasm");
+      });
+      await page.reload();
+      await waitForLineWaits(page, 1);
+      await offlineReady(page, site);
+      server.offline = true;
+      await page.reload();
+      assert.equal(await outcome(page), "running");
+    } finally {
+      server.offline = false;
+    }
+  });
+});
+
 describe("installable", () => {
-  it("has a manifest: name, icons, standalone, colours", async () => {
-    const context = await browser.newContext();
+  it("has a manifest: name, icons, standalone, colours; and a home-screen icon for iOS", async () => {
+    const context = await newContext();
     const page = await context.newPage();
     await page.goto(server.url);
     await waitForLineWaits(page, 1);
+    // Each icon as the browser decodes it: its type and its size in pixels.
     const manifest = await page.evaluate(async () => {
+      const decoded = async (url) => {
+        const image = await fetch(url);
+        const type = image.headers.get("content-type");
+        if (!image.ok || type !== "image/png") return [image.ok, type];
+        const bitmap = await createImageBitmap(await image.blob());
+        return [image.ok, type, `${bitmap.width}x${bitmap.height}`];
+      };
       const link = document.querySelector("link[rel=manifest]");
-      const response = await fetch(link.href);
-      const body = await response.json();
-      const icons = await Promise.all(body.icons.map(async (icon) => {
-        const image = await fetch(new URL(icon.src, link.href));
-        return [icon.sizes, image.ok, image.headers.get("content-type")];
-      }));
-      return { ...body, icons };
+      const body = await (await fetch(link.href)).json();
+      const icons = await Promise.all(body.icons.map(async (icon) =>
+        [icon.sizes, icon.type, ...await decoded(new URL(icon.src, link.href))]));
+      const apple = document.querySelector("link[rel=apple-touch-icon]");
+      return { ...body, icons, apple: apple && await decoded(apple.href) };
     });
     assert.equal(manifest.name, "Zorbi's Lab");
     assert.equal(manifest.display, "standalone");
     assert.equal(manifest.theme_color, "#000000");
-    assert.ok(manifest.icons.length > 0);
-    for (const [sizes, ok, type] of manifest.icons) assert.ok(ok && /^image\//.test(type), `icon ${sizes}`);
-    await context.close();
+    assert.deepEqual(manifest.icons, [
+      ["any", "image/svg+xml", true, "image/svg+xml"],
+      ["192x192", "image/png", true, "image/png", "192x192"],
+      ["512x512", "image/png", true, "image/png", "512x512"],
+    ]);
+    assert.deepEqual(manifest.apple, [true, "image/png", "180x180"]);
   });
 
   // Whether the browser takes the page for an app it can install is
   // Chromium's own notion, asked through its DevTools protocol.
   itWhere(can.devTools)("Chromium takes it for an installable app", async () => {
-    const context = await browser.newContext();
+    const context = await newContext();
     const page = await context.newPage();
     await page.goto(server.url);
     await waitForLineWaits(page, 1);

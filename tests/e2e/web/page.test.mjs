@@ -1,6 +1,6 @@
 // The page in each engine: real key events, taps, paste, the two text
 // modes, the end and a new start, as a visitor meets them.
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
@@ -35,8 +35,16 @@ after(async () => {
   server?.close();
 });
 
+// Every context a test opened is closed when it ends, whether it passed or
+// not: a failed test leaves no browser behind.
+const opened = [];
+afterEach(async () => {
+  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
+});
+
 async function open(query = `?ticks=${goldenTicks}`, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 640 }, ...options });
+  opened.push(context);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -210,6 +218,166 @@ describe("paste", () => {
   });
 });
 
+describe("what is typed before the program runs", () => {
+  // The program held back on the network: the title is up, the program not.
+  async function startHeld() {
+    server.held = ["zorbis-lab.wasm"];
+    const opened = await start();
+    await opened.page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"'), null, { timeout: 10000 });
+    await opened.page.waitForTimeout(300);
+    assert.equal(await opened.page.$eval("#status", (status) => status.dataset.state), "loading");
+    return opened;
+  }
+
+  it("keys, a paste and a soft keyboard's text reach the program in order once it starts", async () => {
+    const { context, page } = await startHeld();
+    try {
+      await page.click("#screen");
+      for (const key of ["x", "y", "Backspace", "Enter", "a"]) await page.keyboard.press(key);
+      await putOnClipboard(page, "b c");
+      await page.keyboard.press("Control+Shift+KeyV");
+      await page.keyboard.insertText("é");
+      await page.keyboard.press("d");
+      assert.equal(await row(page, 23), "?", "nothing shows before the program runs");
+      server.release();
+      await waitForLineWaits(page, 2);
+      await rowBecomes(page, 6, "? ab céd");
+      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
+      // The first line was "x": its frame is in the transcript.
+      assert.deepEqual(page.errors, []);
+    } finally {
+      server.release();
+      await context.close();
+    }
+  });
+
+  // The title paints before page.js has run: keys typed then go into the
+  // input the HTML focuses. Needs a navigation that does not wait for the
+  // script held back.
+  itWhere(can.navigateBeforeLoad)("keys typed before the page's own script has run reach the program too", async () => {
+    server.held = ["page.js"];
+    const { context, page } = await open();
+    try {
+      await page.goto(server.url + `?ticks=${goldenTicks}`, { waitUntil: "commit" });
+      await page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"') &&
+                                       document.activeElement?.id === "keys", null, { timeout: 10000 });
+      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "loading");
+      for (const key of ["x", "Enter", "a", "b"]) await page.keyboard.press(key);
+      server.release();
+      await waitForLineWaits(page, 2);
+      await rowBecomes(page, 6, "? ab");
+    } finally {
+      server.release();
+      await context.close();
+    }
+  });
+
+  it("the browser keeps its own keys meanwhile, and a page key typed then does no harm", async () => {
+    const { context, page } = await startHeld();
+    try {
+      await page.keyboard.press("Tab");
+      await page.click("#screen");
+      await page.keyboard.press("Control+f");
+      await page.keyboard.press("Escape");
+      await page.click("#screen");
+      await page.keyboard.press("z");
+      server.release();
+      await waitForLineWaits(page, 1);
+      await rowBecomes(page, 23, "? z");
+    } finally {
+      server.release();
+      await context.close();
+    }
+  });
+});
+
+describe("a big paste", () => {
+  // Megabytes on the clipboard, as another program's copy.
+  for (const mebibytes of [4, 6, 8]) it(`${mebibytes} MiB at a prompt: the line keeps what it holds and the session goes on`, async () => {
+    const { context, page } = await start();
+    try {
+      await waitForLineWaits(page, 1);
+      const pasted = "Zorbi ".repeat(Math.ceil((mebibytes << 20) / 6));
+      await putOnClipboard(page, pasted);
+      await page.keyboard.press("Control+Shift+KeyV");
+      // The line's 255 characters, from the prompt on, over the rows it fills.
+      const line = `? ${pasted.slice(0, 255)}`;
+      await page.waitForFunction((expected) => {
+        const rows = [...document.querySelectorAll("#screen > div")].map((row) => row.textContent);
+        const from = rows.findIndex((row) => row.startsWith("? Zorbi"));
+        return from >= 0 && rows.slice(from).join("").trimEnd() === expected;
+      }, line, { timeout: 5000 });
+      await page.keyboard.press("Enter");
+      await waitForLineWaits(page, 2);
+      await rowBecomes(page, 1, "The character Zorbi is the property of Starlight Comics Inc.");
+      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
+      await page.keyboard.press("q");
+      await rowBecomes(page, 6, "? q");
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// In the page before its own scripts: the program traps (a WebAssembly
+// "unreachable") when it is handed the key F9, as a fault of its own would
+// end it. Its calls with three arguments are wrapped: the key's is the one
+// whose first is the text "F9".
+function trapAtF9() {
+  const trap = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([
+    0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+    7, 8, 1, 4, 116, 114, 97, 112, 0, 0, 10, 5, 1, 3, 0, 0, 11]))).exports.trap;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    const instance = result.instance ?? result;
+    const memory = Object.values(instance.exports).find((value) => value instanceof WebAssembly.Memory);
+    const exports = {};
+    for (const [name, value] of Object.entries(instance.exports)) {
+      exports[name] = typeof value !== "function" || value.length !== 3 ? value : (...given) => {
+        const text = new Uint8Array(memory.buffer, given[0], 3);
+        if (text[0] === 70 && text[1] === 57 && text[2] === 0) trap();
+        return value(...given);
+      };
+    }
+    return result.instance ? { module: result.module, instance: { exports } } : { exports };
+  };
+}
+
+describe("a fault in the program", () => {
+  // Needs a script before the page's own, which WebKit's driver cannot run.
+  itWhere(can.runBeforePage)("ends the session with a message and Start again, which starts anew", async () => {
+    const { context, page } = await open();
+    try {
+      await page.addInitScript(trapAtF9);
+      await page.goto(server.url + `?ticks=${goldenTicks}`);
+      await waitForLineWaits(page, 1);
+      await page.keyboard.press("a");
+      await page.keyboard.press("F9");
+      await waitForStatus(page, "stopped");
+      assert.equal(await page.textContent("#status"), "Stopped by a fault");
+      assert.match(await page.textContent("#message"), /^Zorbi's Lab stopped: the program failed\. Start again/);
+      assert.equal(await page.isVisible("#message"), true);
+      assert.equal(await page.isVisible("#restart"), true);
+      assert.equal(await page.$eval("#cursor", (cursor) => cursor.hidden), true);
+      await rowBecomes(page, 23, "? a");  // what it showed stays
+      await page.keyboard.press("Enter");  // no key starts a program that failed
+      await page.waitForTimeout(300);
+      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "stopped");
+      await page.click("#restart");
+      await waitForStatus(page, "running");
+      await waitForLineWaits(page, 1);
+      assert.equal(await page.isVisible("#message"), false);
+      await page.keyboard.press("c");
+      await rowBecomes(page, 23, "? c");
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("the screen", () => {
   it("has 25 rows of 80 glyphs, light grey on black, no scroll bars, a blinking cursor", async () => {
     const { context, page } = await start();
@@ -349,6 +517,28 @@ describe("the end", () => {
       assert.deepEqual(await screenRows(page), Array(25).fill(""));
       await context.close();
     }
+  });
+
+  // 400 % of a 1280 by 800 window: 320 by 200 CSS pixels, 4 device pixels
+  // each. WebKit's window is never narrower than 447 pixels, and its driver
+  // sets no zoom: there the narrowest window it has, as low.
+  it("at 400 % zoom the screen and the footer fit the window, the footer grown by a button", async () => {
+    const viewport = engine === "webkit" ? { width: 460, height: 200 } : { width: 320, height: 200 };
+    const { context, page } = await start(undefined, { viewport, deviceScaleFactor: 4 });
+    await waitForLineWaits(page, 1);
+    await page.waitForFunction(() => !document.querySelector("#save").hidden, undefined, { timeout: 5000 });
+    if (engine !== "webkit") assert.equal(await page.evaluate(() => devicePixelRatio), 4);
+    await page.waitForTimeout(100);
+    const fit = await page.evaluate(() => {
+      const screen = document.querySelector("#screen").getBoundingClientRect();
+      const footer = document.querySelector("footer").getBoundingClientRect();
+      const root = document.documentElement;
+      return { screenAboveFooter: screen.bottom <= footer.top, footerBottom: footer.bottom,
+               window: innerHeight, scrolls: root.scrollHeight > root.clientHeight };
+    });
+    assert.ok(fit.screenAboveFooter, "the screen is above the footer");
+    assert.ok(fit.footerBottom <= fit.window, `the footer ends at ${fit.footerBottom}, the window at ${fit.window}`);
+    assert.equal(fit.scrolls, false);
   });
 
   it("a very long bad ?ticks wraps, and the status stays in the window", async () => {
@@ -558,6 +748,59 @@ describe("phones", () => {
     await context.close();
   });
 
+  // The viewport a phone's browser gives the page once its soft keyboard is
+  // up (interactive-widget=resizes-content), after a tap opened it. Touch
+  // needs a driver that sends it as touch (Chromium's, Firefox's); without a
+  // touch screen the page takes a lower window for a desktop's.
+  for (const { name, down, up } of [
+    { name: "landscape", down: { width: 844, height: 390 }, up: { width: 844, height: 176 } },
+    { name: "portrait", down: { width: 360, height: 640 }, up: { width: 360, height: 384 } },
+  ]) {
+    itWhere(can.touch)(`${name}, with the keyboard up the prompt row stays in sight in glyphs of 12 px or more`, async () => {
+      const { context, page } = await start(undefined, { viewport: down, hasTouch: true, isMobile: true });
+      await waitForLineWaits(page, 1);
+      await page.tap("#screen");
+      await page.setViewportSize(up);
+      // The cursor's row, whole, above the key row, and the size of its glyphs.
+      const promptRow = () => page.evaluate(() => {
+        const number = Number(getComputedStyle(document.querySelector("main")).getPropertyValue("--row"));
+        const row = document.querySelectorAll("#screen > div")[number - 1].getBoundingClientRect();
+        const cursor = document.querySelector("#cursor").getBoundingClientRect();
+        const keyRow = document.querySelector("#key-row").getBoundingClientRect();
+        const footer = document.querySelector("footer").getBoundingClientRect();
+        const floor = Math.min(keyRow.top, visualViewport.height);
+        return {
+          inSight: row.top >= 0 && row.bottom <= floor && cursor.top >= 0 && cursor.bottom <= floor &&
+                   row.left >= 0 && cursor.right <= innerWidth,
+          glyphs: parseFloat(getComputedStyle(document.querySelector("#screen")).fontSize),
+          footerTakes: footer.height > 0 && footer.top < visualViewport.height,
+        };
+      });
+      const typingWell = async (what) => {
+        const shown = await promptRow();
+        assert.equal(shown.inSight, true, `the prompt row in sight ${what}`);
+        assert.ok(shown.glyphs >= 12, `glyphs of ${shown.glyphs} px ${what}`);
+        assert.equal(shown.footerTakes, false, `the footer gives the room ${what}`);
+      };
+      await page.waitForFunction(() => visualViewport.height < 400, undefined, { timeout: 5000 });
+      await page.waitForTimeout(100);
+      await typingWell("at the title");
+      await page.keyboard.insertText("hello");
+      await rowBecomes(page, name === "landscape" ? 23 : 24, "? hello");
+      await typingWell("with a word typed");
+      await page.keyboard.press("Enter");
+      await waitForLineWaits(page, 2);
+      await typingWell("at the next prompt");
+      // The keyboard down again: the whole screen and the footer.
+      await page.setViewportSize(down);
+      await page.waitForFunction(() => {
+        const screen = document.querySelector("#screen").getBoundingClientRect();
+        const footer = document.querySelector("footer").getBoundingClientRect();
+        return screen.top >= 0 && footer.height > 0 && screen.bottom <= footer.top && footer.bottom <= innerHeight;
+      }, undefined, { timeout: 5000 });
+    });
+  }
+
   // A composition needs an IME, which only the DevTools protocol drives
   // (Input.imeSetComposition); WebDriver has no such input.
   itWhere(can.devTools)("what an IME composes shows at the cursor, and arrives once when it commits", async () => {
@@ -683,10 +926,10 @@ describe("the page's look and messages", () => {
       .find((metric) => metric.name === "RecalcStyleCount").value;
     await page.waitForTimeout(300);
     const before = await count();
-    await page.waitForTimeout(2000);  // about four blinks
-    // A blink is two changes of the cursor; a style recalculation a frame would be 120.
+    await page.waitForTimeout(3000);  // about six blinks of the cursor, and of the input's own caret
+    // The compositor blinks the cursor alone; a style recalculation a blink would be 6, a frame 180.
     const recalculations = await count() - before;
-    assert.ok(recalculations <= 8, `${recalculations} style recalculations in 2 s`);
+    assert.ok(recalculations <= 1, `${recalculations} style recalculations in 3 s`);
     await context.close();
   });
 
@@ -741,6 +984,27 @@ describe("the page's look and messages", () => {
         await waitForLineWaits(page, 1);
       } finally {
         server.missing = [];
+        await context.close();
+      }
+    }
+  });
+
+  it("a damaged zorbis-lab.wasm says it could not be started, with a retry that works", async () => {
+    const wasm = await readFile(join(site, "zorbis-lab.wasm"));
+    for (const [how, body] of [["corrupt", Buffer.from("not a program at all")],
+                               ["cut short", wasm.subarray(0, wasm.length >> 1)]]) {
+      server.replaced = { "zorbis-lab.wasm": body };
+      const { context, page } = await start();
+      try {
+        await waitForStatus(page, "not-started");
+        const text = await page.textContent("#message");
+        assert.match(text, /could not be started/, how);
+        assert.doesNotMatch(text, /did not arrive|ASSERTIONS|undefined|Aborted/, how);
+        server.replaced = {};
+        await page.click("#retry");
+        await waitForLineWaits(page, 1);
+      } finally {
+        server.replaced = {};
         await context.close();
       }
     }

@@ -43,10 +43,15 @@ function withPages(context) {
 
 // Playwright passes --no-sandbox itself; the others keep Chromium from
 // reaching out to a network this machine does not have.
-export async function launchChromium() {
+// With `display`, its windows show on that X display.
+export async function launchChromium({ display } = {}) {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? findOnPath("chromium"),
-    headless: true,
+    headless: !display,
+    ...(display ? { env: { ...process.env, DISPLAY: display } } : {}),
+    // A browser that does not start fails the tests rather than hangs them
+    // (playwright kills what it started).
+    timeout: 30000,
     args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--no-first-run", "--disable-quic", "--disable-gpu"],
   });
@@ -54,5 +59,6 @@ export async function launchChromium() {
   browser.newContext = async (options) => withPages(await newContext(options));
   browser.newPage = async (options) => (await browser.newContext(options)).newPage();
   browser.engine = "chromium";
+  browser.display = display;
   return browser;
 }

@@ -221,5 +221,9 @@ export class FacadeContext {
   // Where the engine grants these at launch (Firefox's test preferences) or
   // has no such permissions (WebKit asks nobody), there is nothing to do.
   async grantPermissions() {}
-  close() { return this.closeContext(); }
+  // Once, however often it is called (a test's own close, then its cleanup's).
+  close() {
+    this.closing ??= this.closeContext();
+    return this.closing;
+  }
 }

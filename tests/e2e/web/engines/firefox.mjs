@@ -41,9 +41,11 @@ class FirefoxDriver {
   async screenshot() { return Buffer.from(await this.page.screenshot({ type: "png" })); }
   async goto(url) { await this.page.goto(url); }
   async reload() { await this.page.reload(); }
+  // With the context's device-pixel ratio (a zoom of the browser's, or a
+  // phone's screen), where it asked for one.
   async setViewport({ width, height }) {
     this.viewport = { width, height };
-    await this.page.setViewport({ width, height });
+    await this.page.setViewport({ width, height, deviceScaleFactor: this.deviceScaleFactor });
   }
   setFixedTime(time) { return this.page.evaluateOnNewDocument(fixedClockScript(time)); }
   addInitScript(source) { return this.page.evaluateOnNewDocument(source); }
@@ -84,7 +86,11 @@ function preferences({ hasTouch, forcedColors }) {
   };
 }
 
-export async function launchFirefox() {
+// With `display`, its windows show on that X display, focused as a
+// person's are: puppeteer's focus test mode, which lets a window without
+// the X focus act as focused, also keeps GTK's input method from composing
+// (after a dead key even a plain text area would type "e" for "´ e").
+export async function launchFirefox({ display } = {}) {
   const executablePath = process.env.FIREFOX ?? findOnPath("firefox-esr", "firefox");
   const downloads = await mkdtemp(join(tmpdir(), "zorbis-lab-downloads-"));
   const browsers = new Map();
@@ -92,8 +98,11 @@ export async function launchFirefox() {
     const key = JSON.stringify([Boolean(options.hasTouch), options.forcedColors ?? "none"]);
     if (!browsers.has(key)) {
       browsers.set(key, puppeteer.launch({
-        browser: "firefox", executablePath, headless: true,
-        extraPrefsFirefox: preferences(options),
+        browser: "firefox", executablePath, headless: !display,
+        // Past this puppeteer kills the Firefox it started and fails.
+        timeout: 30000,
+        extraPrefsFirefox: { ...preferences(options), ...(display ? { "focusmanager.testmode": false } : {}) },
+        ...(display ? { env: { ...process.env, DISPLAY: display } } : {}),
       }));
     }
     return browsers.get(key);
@@ -111,6 +120,7 @@ export async function launchFirefox() {
     const context = new FacadeContext(async (owner) => {
       const page = await firefoxContext.newPage();
       const driver = new FirefoxDriver(page, viewport, folder);
+      driver.deviceScaleFactor = options.deviceScaleFactor;
       await driver.setViewport(viewport);
       if (options.timezoneId) await page.emulateTimezone(options.timezoneId);
       const facade = new FacadePage(driver, owner);
@@ -126,6 +136,7 @@ export async function launchFirefox() {
   };
   return {
     engine: "firefox",
+    display,
     newContext: open,
     async newPage(options) { return (await open(options)).newPage(); },
     async close() {

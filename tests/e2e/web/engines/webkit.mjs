@@ -11,6 +11,12 @@ import { webDriverValue } from "./keys.mjs";
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// How long the driver and its browser may take to start, and a command to
+// answer: past that the session is given up and what it started is killed,
+// so that a browser that never comes fails the tests rather than hangs them.
+const startDeadline = 30000;
+const commandDeadline = 60000;
+
 // Where Debian's libwebkit2gtk-4.1-0 puts it (no PATH entry).
 function findMiniBrowser() {
   if (process.env.MINIBROWSER) return process.env.MINIBROWSER;
@@ -33,7 +39,7 @@ function freePort() {
 
 // An X server of our own, whatever display the caller has: its number
 // comes back through -displayfd once it listens.
-async function startXvfb() {
+export async function startXvfb() {
   const xvfb = spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                      { stdio: ["ignore", "ignore", "pipe", "pipe"] });
   let errors = "";
@@ -52,24 +58,33 @@ async function startXvfb() {
 class WebDriverSession {
   static async start(display, browserArguments) {
     const port = await freePort();
+    // A process group of its own, so that the MiniBrowser it starts goes
+    // with it when it is killed.
     const driver = spawn(findOnPath("WebKitWebDriver"), [`--port=${port}`, "--host=127.0.0.1"],
-                         { stdio: ["ignore", "ignore", "inherit"], env: { ...process.env, DISPLAY: display } });
+                         { stdio: ["ignore", "ignore", "inherit"], detached: true,
+                           env: { ...process.env, DISPLAY: display } });
     const session = new WebDriverSession(`http://127.0.0.1:${port}`, driver);
-    for (let tries = 0; ; tries++) {
-      try {
-        await session.request("GET", "/status");
-        break;
-      } catch (error) {
-        if (tries > 200) throw error;
-        await pause(25);
+    try {
+      const until = Date.now() + startDeadline;
+      for (;;) {
+        try {
+          await session.request("GET", "/status", undefined, 1000);
+          break;
+        } catch (error) {
+          if (Date.now() > until) throw error;
+          await pause(25);
+        }
       }
+      const created = await session.request("POST", "/session", {
+        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": {
+          binary: findMiniBrowser(), args: ["--automation", ...browserArguments] } } },
+      }, Math.max(1000, until - Date.now()));
+      session.path = `/session/${created.sessionId}`;
+      return session;
+    } catch (error) {
+      session.kill();
+      throw new Error(`WebKit's browser did not start in ${startDeadline / 1000} s: ${error.message}`);
     }
-    const created = await session.request("POST", "/session", {
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": {
-        binary: findMiniBrowser(), args: ["--automation", ...browserArguments] } } },
-    });
-    session.path = `/session/${created.sessionId}`;
-    return session;
   }
 
   constructor(address, driver) {
@@ -77,23 +92,32 @@ class WebDriverSession {
     this.driver = driver;
   }
 
-  async request(method, path, body) {
+  kill() {
+    try {
+      process.kill(-this.driver.pid, "SIGKILL");
+    } catch {
+      // Already gone.
+    }
+  }
+
+  async request(method, path, body, deadline = commandDeadline) {
     const response = await fetch(this.address + path, {
       method, headers: { "content-type": "application/json; charset=utf-8" },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(deadline),
     });
     const { value } = await response.json();
     if (value?.error) throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
     return value;
   }
 
-  command(method, path, body) { return this.request(method, this.path + path, body); }
+  command(method, path, body, deadline) { return this.request(method, this.path + path, body, deadline); }
 
   async end() {
     try {
-      await this.command("DELETE", "");
+      await this.command("DELETE", "", undefined, 10000);
     } finally {
-      this.driver.kill();
+      this.kill();
     }
   }
 }
@@ -240,6 +264,9 @@ function readXClipboard(display) {
 export async function launchWebKit() {
   const xvfb = await startXvfb();
   const sessions = new Set();
+  // Once the browser has failed to start, every later context fails at once
+  // with the same error rather than waiting out the deadline again.
+  let startFailure = null;
   // Each context is a MiniBrowser of its own, started by a driver of its own,
   // with the time zone it asks for.
   const open = async (options = {}) => {
@@ -250,7 +277,11 @@ export async function launchWebKit() {
     let session = null;
     const context = new FacadeContext(async (owner) => {
       if (session) throw new Error("one page a context in WebKit");
-      session = await WebDriverSession.start(xvfb.display, browserArguments);
+      if (startFailure) throw startFailure;
+      session = await WebDriverSession.start(xvfb.display, browserArguments).catch((error) => {
+        startFailure = error;
+        throw error;
+      });
       sessions.add(session);
       const driver = new WebKitDriver(session, viewport);
       const facade = new FacadePage(driver, owner);

@@ -46,35 +46,77 @@ void ExpectShows(const TerminalEmulator& terminal, const TextScreen& screen, int
   EXPECT_EQ(terminal.cursorVisible(), !screen.cursorHidden());
 }
 
-TEST(FrameRenderer, FirstFrameClearsAndPaintsTheWholeGridLightGreyOnBlack) {
-  TextScreen screen;
-  screen.ClearScreen();
-  screen.PrintText("Hello");
-  FrameRenderer renderer;
-  std::string out;
-  renderer.RenderFrame(screen, out);
-  EXPECT_EQ(out.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "hide the cursor, then clear";
-  TerminalEmulator terminal = Terminal(25, 80);
-  Apply(terminal, out);
-  ExpectShows(terminal, screen, 25);
-  EXPECT_EQ(terminal.lastSgr(), "0;37;40");
+// A frame that paints the whole grid, onto a terminal whose cells are all
+// unknown: the terminal then shows exactly the screen.
+struct WholeFrameCase {
+  const char* name;
+  void (*write)(TextScreen& screen);  // after a clear
+  bool colour = true;
+  int terminalRows = 25;
+  bool invalidatedFirst = false;        // a frame painted before, then forgotten
+  std::vector<std::string> never = {};  // what the frame never holds
+  std::string lastSgr = "0;37;40";
+};
+
+void PrintTo(const WholeFrameCase& frame, std::ostream* out) {
+  *out << frame.name;
 }
 
-TEST(FrameRenderer, WithoutColourCellsUseTheTerminalsOwnColours) {
+class WholeFrameTest : public testing::TestWithParam<WholeFrameCase> {};
+
+TEST_P(WholeFrameTest, ClearsAndPaintsTheVisibleGrid) {
+  const WholeFrameCase& frame = GetParam();
   TextScreen screen;
   screen.ClearScreen();
-  screen.PrintText("Hello");
+  frame.write(screen);
   FrameRenderer renderer;
-  renderer.SetColour(false);
+  renderer.SetColour(frame.colour);
+  renderer.SetVisibleArea(frame.terminalRows, 80);
   std::string out;
+  if (frame.invalidatedFirst) {
+    renderer.RenderFrame(screen, out);
+    renderer.Invalidate();
+    out.clear();
+  }
   renderer.RenderFrame(screen, out);
-  EXPECT_EQ(out.find("37"), std::string::npos);
-  EXPECT_EQ(out.find("40m"), std::string::npos);
-  TerminalEmulator terminal = Terminal(25, 80);
-  Apply(terminal, out);
-  ExpectShows(terminal, screen, 25);
-  EXPECT_EQ(terminal.lastSgr(), "0");
+  EXPECT_EQ(out.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "hide the cursor, then clear";
+  for (const std::string& never : frame.never) {
+    EXPECT_EQ(out.find(never), std::string::npos) << testing::PrintToString(never);
+  }
+  TerminalEmulator terminal = Terminal(frame.terminalRows, 80);
+  Apply(terminal, out);  // fails on any control byte outside a sequence
+  ExpectShows(terminal, screen, frame.terminalRows);
+  EXPECT_EQ(terminal.lastSgr(), frame.lastSgr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstFrames, WholeFrameTest,
+    testing::Values(WholeFrameCase{.name = "LightGreyOnBlack",
+                                   .write = [](TextScreen& screen) { screen.PrintText("Hello"); }},
+                    WholeFrameCase{.name = "WithoutColourInTheTerminalsOwnColours",
+                                   .write = [](TextScreen& screen) { screen.PrintText("Hello"); },
+                                   .colour = false,
+                                   .never = {"37", "40m"},
+                                   .lastSgr = "0"},
+                    WholeFrameCase{.name = "EveryCodeControlCodesTooAsItsGlyph",
+                                   .write =
+                                       [](TextScreen& screen) {
+                                         std::string all;
+                                         for (int code = 0; code < 256; ++code) {
+                                           all += static_cast<char>(code);
+                                         }
+                                         screen.WriteChars(all);
+                                       }},
+                    WholeFrameCase{.name = "OnATwentyFourRowTerminalNeverRow25",
+                                   .write = [](TextScreen&) {},
+                                   .terminalRows = 24,
+                                   .never = {"\x1b[25"}},
+                    WholeFrameCase{.name = "AfterInvalidateEverythingAgain",
+                                   .write = [](TextScreen& screen) { screen.PrintText("kept"); },
+                                   .invalidatedFirst = true}),
+    [](const testing::TestParamInfo<WholeFrameCase>& frames) {
+      return std::string(frames.param.name);
+    });
 
 TEST(FrameRenderer, UnchangedScreenSendsNothing) {
   TextScreen screen;
@@ -102,50 +144,6 @@ TEST(FrameRenderer, EchoWithTheCursorInPlaceIsTheGlyphAlone) {
     renderer.RenderFrame(screen, out);
     EXPECT_EQ(out, GlyphUtf8(code)) << "code " << int{code};
   }
-}
-
-TEST(FrameRenderer, ControlCodesReachTheTerminalAsGlyphs) {
-  TextScreen screen;
-  screen.ClearScreen();
-  std::string all;
-  for (int code = 0; code < 256; ++code) {
-    all += static_cast<char>(code);
-  }
-  screen.WriteChars(all);
-  FrameRenderer renderer;
-  std::string out;
-  renderer.RenderFrame(screen, out);
-  TerminalEmulator terminal = Terminal(25, 80);
-  Apply(terminal, out);  // fails on any control byte outside a sequence
-  ExpectShows(terminal, screen, 25);
-}
-
-TEST(FrameRenderer, TwentyFourRowTerminalNeverGetsRow25) {
-  TextScreen screen;
-  screen.ClearScreen();
-  FrameRenderer renderer;
-  renderer.SetVisibleArea(24, 80);
-  std::string out;
-  renderer.RenderFrame(screen, out);
-  EXPECT_EQ(out.find("\x1b[25"), std::string::npos);
-  TerminalEmulator terminal = Terminal(24, 80);
-  Apply(terminal, out);
-  ExpectShows(terminal, screen, 24);
-}
-
-TEST(FrameRenderer, InvalidateRepaintsEverything) {
-  TextScreen screen;
-  screen.ClearScreen();
-  screen.PrintText("kept");
-  FrameRenderer renderer;
-  std::string out;
-  renderer.RenderFrame(screen, out);
-  renderer.Invalidate();
-  out.clear();
-  renderer.RenderFrame(screen, out);
-  TerminalEmulator terminal = Terminal(25, 80);
-  Apply(terminal, out);
-  ExpectShows(terminal, screen, 25);
 }
 
 // Where the shell's prompt would start once the program has handed the

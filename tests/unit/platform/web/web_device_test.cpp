@@ -82,6 +82,21 @@ TEST(WebDevice, KeysAlreadyQueuedAreTakenWithoutAFrameEach) {
   EXPECT_EQ(page.waits, 0);
 }
 
+// A paste of megabytes queues no more keys than a line holds: the rest
+// could never reach it.
+TEST(WebDevice, OfAPasteOnlyAsManyCharactersAsALineHoldsAreQueued) {
+  RecordingPage page;
+  WebDevice device(page);
+  TextScreen screen;
+  device.Type(std::string(100000, 'a') + "b");
+  for (std::size_t n = 0; n < InputBuffer::kCapacity; ++n) {
+    ASSERT_EQ(device.WaitForKey(screen), Key::Character('a'));
+  }
+  TypeAtEachWait(page, device, Key::Character('z'));
+  EXPECT_EQ(device.WaitForKey(screen), Key::Character('z'));
+  EXPECT_EQ(page.waits, 1);
+}
+
 // The line input tells the device where each line starts; the page hears of
 // it once the line's first frame is shown.
 TEST(WebDevice, WaitsForInputUntilAKeyComesAndTellsThePageOfEachLine) {

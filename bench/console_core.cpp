@@ -75,7 +75,7 @@ void RenderOneCellChanged(benchmark::State& state) {
     code = code == 'a' ? 'b' : 'a';
     const std::uint8_t glyph[] = {code};
     screen.WriteChars(glyph);
-    screen.StepCursorBack();
+    screen.MoveCursorBack();
     out.clear();
     renderer.RenderFrame(screen, out);
     benchmark::DoNotOptimize(out.data());
@@ -93,7 +93,7 @@ void RenderOneCellFullRepaint(benchmark::State& state) {
     code = code == 'a' ? 'b' : 'a';
     const std::uint8_t glyph[] = {code};
     screen.WriteChars(glyph);
-    screen.StepCursorBack();
+    screen.MoveCursorBack();
     out.clear();
     renderer.Invalidate();
     renderer.RenderFrame(screen, out);

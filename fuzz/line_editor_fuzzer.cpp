@@ -311,7 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     screen.WriteChars(std::span(fill).first(fill.size() - 1));
     for (int back = (static_cast<int>(kRows) - row) * width + (width - column); back > 0; --back) {
-      screen.StepCursorBack();
+      screen.MoveCursorBack();
     }
     ZL_CHECK(screen.cursorRow() == row && screen.cursorColumn() == column);
   }

@@ -23,9 +23,9 @@ Step ScientistChat(Session& session) {
 
     StoreSingle(variables.Pick, session.random.Draw(9), kScientistAnswerStore);
     const auto answer = ScientistAnswers[static_cast<std::size_t>(variables.Pick) - 1];
-    for (const AnswerStep& step : answer) {
-      if (step.kind == AnswerStep::Kind::kLine) {
-        PrintLine(screen, step.text);
+    for (const AnswerPart& part : answer) {
+      if (part.kind == AnswerPart::Kind::kLine) {
+        PrintLine(screen, part.text);
       } else {
         Pause(session);
       }

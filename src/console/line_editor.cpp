@@ -52,9 +52,9 @@ void LineEditor::EraseOne() {
   }
   --buffer_.length;
   screen_.ResolvePendingWrap();
-  screen_.StepCursorBack();
+  screen_.MoveCursorBack();
   screen_.WriteChars(" ");
-  screen_.StepCursorBack();
+  screen_.MoveCursorBack();
 }
 
 void LineEditor::EraseAll() {

@@ -35,19 +35,19 @@ void RandomGenerator::SeedFromTimer(double seconds) {
   randomSeed_ = std::bit_cast<std::uint32_t>(static_cast<float>(seconds));
 }
 
-std::uint32_t RandomGenerator::Step() {
+std::uint32_t RandomGenerator::Next() {
   randomSeed_ = randomSeed_ * kMultiplier + 1U;  // wraps modulo 2^32
   return randomSeed_ >> 1;
 }
 
 double RandomGenerator::NextRandom() {
-  return std::ldexp(static_cast<double>(Step()), -31);
+  return std::ldexp(static_cast<double>(Next()), -31);
 }
 
 int RandomGenerator::Draw(int n) {
   // k < 2^31 and n < 2^31: the product fits 62 bits, and its top bits are
   // the floor of k / 2^31 * n.
-  return static_cast<int>((std::uint64_t{Step()} * static_cast<std::uint64_t>(n)) >> 31) + 1;
+  return static_cast<int>((std::uint64_t{Next()} * static_cast<std::uint64_t>(n)) >> 31) + 1;
 }
 
 }  // namespace zl

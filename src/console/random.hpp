@@ -39,7 +39,7 @@ class RandomGenerator {
 
  private:
   // Advances the seed and returns k.
-  std::uint32_t Step();
+  std::uint32_t Next();
 
   std::uint32_t randomSeed_ = 0;
 };

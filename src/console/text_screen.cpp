@@ -100,7 +100,7 @@ void TextScreen::TabTo(std::int16_t n) {
   BlankRun(target - cursorColumn_);
 }
 
-void TextScreen::StepCursorBack() {
+void TextScreen::MoveCursorBack() {
   if (cursorColumn_ > 1) {
     --cursorColumn_;
   } else if (cursorRow_ > 1) {

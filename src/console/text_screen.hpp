@@ -61,7 +61,7 @@ class TextScreen {
   void ResolvePendingWrap();
   // For the line editor: one cell back, to the end of the row above from
   // column 1; stays put at row 1, column 1.
-  void StepCursorBack();
+  void MoveCursorBack();
   void SetCursorHidden(bool hidden) { cursorHidden_ = hidden; }
 
   int width() const { return width_; }

@@ -14,6 +14,8 @@
 #include <system_error>
 
 #include "console/text_screen.hpp"
+#include "front_ends/exit_status_for.hpp"
+#include "front_ends/platform_help.hpp"
 #include "options/command_line.hpp"
 #include "options/exit_status.hpp"
 #include "options/program_options.hpp"
@@ -21,10 +23,10 @@
 #include "platform/core/tick_clock.hpp"
 #include "platform/posix/character_set.hpp"
 #include "platform/posix/descriptor_port.hpp"
-#include "platform/posix/host_device.hpp"
 #include "platform/posix/keyboard.hpp"
 #include "platform/posix/signals.hpp"
 #include "platform/posix/standard_descriptors.hpp"
+#include "platform/posix/terminal_device.hpp"
 #include "platform/posix/terminal_size.hpp"
 #include "platform/posix/terminal_undo_list.hpp"
 #include "platform/terminal/plain_text_display.hpp"
@@ -121,7 +123,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   }
   Output output{.terminal = zl::DescriptorTerminal(STDOUT_FILENO, terminal)};
   const std::unique_ptr<zl::Display> display = MakeDisplay(host, output);
-  zl::HostDevice device(keyboard, *display, terminal);
+  zl::TerminalDevice device(keyboard, *display, terminal);
 
   // The console adopts the text mode the display is in: 40 columns on a
   // terminal too narrow for 80.
@@ -131,10 +133,7 @@ int Run(const zl::ProgramOptions& options, const Host& host) {
   int status = zl::kExitSuccess;
   int endingSignal = 0;
   try {
-    const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
-    if (outcome.ending == zl::Outcome::Ending::kRuntimeError) {
-      status = zl::kExitFailure;
-    }
+    status = zl::ExitStatusFor(zl::RunProgram(screen, device, ticks));
   } catch (const zl::Terminated& terminated) {
     endingSignal = terminated.signal;
   }
@@ -170,7 +169,7 @@ int main(int argc, char** argv) {
   }
   // The character set of messages, of the screen's glyphs and of the keys.
   std::setlocale(LC_CTYPE, "");
-  const auto start = zl::StartFromCommandLine(argc, argv, closed.output);
+  const auto start = zl::StartFromCommandLine(argc, argv, closed.output, zl::kTerminalHelp);
   if (const int* status = std::get_if<int>(&start)) {
     return *status;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/text_screen.hpp"
+#include "front_ends/exit_status_for.hpp"
 #include "options/exit_status.hpp"
 #include "options/program_options.hpp"
 #include "platform/core/tick_clock.hpp"
@@ -74,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE int zl_run(int columns, const char* ticks, int ticksLength)
   webDevice.Finish(screen);
   endedKeys = webDevice.TakenKeys();
   device.reset();
-  return outcome.ending == zl::Outcome::Ending::kRuntimeError ? zl::kExitFailure : zl::kExitSuccess;
+  return zl::ExitStatusFor(outcome);
 }
 
 // A keydown: KeyboardEvent.key and .code, and the modifier bits. Returns 1

@@ -11,22 +11,24 @@
 #include <string_view>
 
 #include "console/text_screen.hpp"
+#include "front_ends/exit_status_for.hpp"
+#include "front_ends/platform_help.hpp"
 #include "options/command_line.hpp"
 #include "options/exit_status.hpp"
 #include "options/program_options.hpp"
 #include "platform/core/environment.hpp"
+#include "platform/core/tick_clock.hpp"
 #include "platform/terminal/plain_text_display.hpp"
 #include "platform/terminal/terminal_display.hpp"
-#include "platform/windows/console_control.hpp"
-#include "platform/windows/console_host_device.hpp"
-#include "platform/windows/console_keyboard.hpp"
-#include "platform/windows/console_output.hpp"
-#include "platform/windows/console_setup.hpp"
-#include "platform/windows/console_traits.hpp"
-#include "platform/windows/console_undo_list.hpp"
-#include "platform/windows/local_time_clock.hpp"
 #include "platform/windows/system_message.hpp"
-#include "platform/windows/win32_console.hpp"
+#include "platform/windows/windows_console.hpp"
+#include "platform/windows/windows_console_control.hpp"
+#include "platform/windows/windows_console_device.hpp"
+#include "platform/windows/windows_console_keyboard.hpp"
+#include "platform/windows/windows_console_output.hpp"
+#include "platform/windows/windows_console_setup.hpp"
+#include "platform/windows/windows_console_traits.hpp"
+#include "platform/windows/windows_console_undo_list.hpp"
 #include "program/program.hpp"
 
 namespace {
@@ -35,23 +37,23 @@ bool Closed(HANDLE handle) {
   return handle == nullptr || handle == INVALID_HANDLE_VALUE;
 }
 
-int Run(const zl::ProgramOptions& options, zl::Win32Console& console, zl::ConsoleUndoList& undoList,
-        HANDLE input, HANDLE output, int columns) {
-  const bool keysFromConsole = console.Mode(zl::ConsoleStream::kInput).has_value();
-  const bool plainOutput = !console.Mode(zl::ConsoleStream::kOutput).has_value();
-  if (!zl::InstallConsoleControl({.ctrlCIsAKey = keysFromConsole})) {
+int Run(const zl::ProgramOptions& options, zl::WindowsConsole& console,
+        zl::WindowsConsoleUndoList& undoList, HANDLE input, HANDLE output, int columns) {
+  const bool keysFromConsole = console.Mode(zl::WindowsConsoleStream::kInput).has_value();
+  const bool plainOutput = !console.Mode(zl::WindowsConsoleStream::kOutput).has_value();
+  if (!zl::InstallWindowsConsoleControl({.ctrlCIsAKey = keysFromConsole})) {
     zl::ReportFailure("cannot set up the console's control handler");
     return zl::kExitFailure;
   }
-  switch (zl::TakeConsole(console, undoList)) {
-    case zl::ConsoleSetup::kTaken:
+  switch (zl::TakeWindowsConsole(console, undoList)) {
+    case zl::WindowsConsoleSetup::kTaken:
       break;
-    case zl::ConsoleSetup::kNoVirtualTerminal:
+    case zl::WindowsConsoleSetup::kNoVirtualTerminal:
       undoList.Leave(false);
       zl::ReportFailure(
           "the console takes no virtual-terminal sequences (Windows 10 1809 or later)");
       return zl::kExitFailure;
-    case zl::ConsoleSetup::kRefused:
+    case zl::WindowsConsoleSetup::kRefused:
       undoList.Leave(false);
       zl::ReportFailure("cannot set up the console");
       return zl::kExitFailure;
@@ -60,9 +62,10 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, zl::Consol
   zl::HandleOutput plain(output);
   // Asked before the first frame, with the console's virtual-terminal
   // output on.
-  const zl::ConsoleOutput consoleOutput =
-      plainOutput ? zl::ConsoleOutput::kCarriesOutSequences : zl::ProbeConsoleOutput(console);
-  zl::ConsolePort port(console, undoList, consoleOutput);
+  const zl::WindowsConsoleOutput consoleOutput =
+      plainOutput ? zl::WindowsConsoleOutput::kCarriesOutSequences
+                  : zl::ProbeWindowsConsoleOutput(console);
+  zl::WindowsConsolePort port(console, undoList, consoleOutput);
   std::unique_ptr<zl::Display> display;
   if (plainOutput) {
     display = std::make_unique<zl::PlainTextDisplay>(plain);
@@ -73,20 +76,20 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, zl::Consol
                                      .traits = zl::kWindowsConsoleTraits},
         port);
   }
-  zl::ConsoleKeyboard keyboard(input, keysFromConsole);
-  zl::ConsoleHostDevice device(keyboard, *display);
+  zl::WindowsConsoleKeyboard keyboard(input, keysFromConsole);
+  zl::WindowsConsoleDevice device(keyboard, *display);
 
   // The console adopts the text mode the window allows: 40 columns in a
   // window too narrow for 80.
   zl::TextScreen screen(zl::TextScreen::WidthFor(columns));
-  const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksFromLocalTime();
+  const std::uint32_t ticks = options.ticks ? *options.ticks : zl::TicksSinceMidnight();
   const zl::Outcome outcome = zl::RunProgram(screen, device, ticks);
   display->Finish(screen);
   if (!undoList.Leave(false)) {
     zl::ReportFailure("cannot give the console back");
     return zl::kExitFailure;
   }
-  return outcome.ending == zl::Outcome::Ending::kRuntimeError ? zl::kExitFailure : zl::kExitSuccess;
+  return zl::ExitStatusFor(outcome);
 }
 
 }  // namespace
@@ -94,7 +97,7 @@ int Run(const zl::ProgramOptions& options, zl::Win32Console& console, zl::Consol
 int main(int argc, char** argv) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  const auto start = zl::StartFromCommandLine(argc, argv, Closed(output));
+  const auto start = zl::StartFromCommandLine(argc, argv, Closed(output), zl::kWindowsHelp);
   if (const int* status = std::get_if<int>(&start)) {
     return *status;
   }
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
   // The console and what the run changes on it live as long as the
   // process: the control handler's thread may still be giving the console
   // back through them when main returns.
-  auto& console = *new zl::Win32Console(input, output);
+  auto& console = *new zl::WindowsConsole(input, output);
   int columns = zl::TextScreen::kMaxWidth;
   if (const auto window = console.Window()) {
     columns = window->columns;
@@ -116,12 +119,12 @@ int main(int argc, char** argv) {
   }
   // Given back on every way out: here, or by the control handler and the
   // crash filter.
-  auto& undoList = *new zl::ConsoleUndoList(console);
+  auto& undoList = *new zl::WindowsConsoleUndoList(console);
   try {
     return Run(options, console, undoList, input, output, columns);
   } catch (const std::exception& failure) {
     undoList.Leave(false);
-    zl::ReportFailureOnConsole(failure.what());
+    zl::ReportFailureOnWindowsConsole(failure.what());
     return zl::kExitFailure;
   }
 }

@@ -13,7 +13,8 @@ void ReportFailure(std::string_view message) {
 }
 
 std::variant<ProgramOptions, int> StartFromCommandLine(int argc, const char* const* argv,
-                                                       bool outputClosed) {
+                                                       bool outputClosed,
+                                                       const PlatformHelp& platform) {
   auto parsed = ParseProgramOptions(argc, argv);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     ReportFailure(usage->message + " (try --help)");
@@ -27,7 +28,7 @@ std::variant<ProgramOptions, int> StartFromCommandLine(int argc, const char* con
   if (!options.help && !options.version) {
     return options;
   }
-  const std::string_view text = options.help ? HelpText() : VersionText();
+  const std::string text = options.help ? HelpText(platform) : std::string(VersionText());
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     ReportFailure("cannot write to standard output");
     return kExitFailure;

@@ -15,9 +15,11 @@ void ReportFailure(std::string_view message);
 // error, status 2), --help or --version (the text on standard output,
 // status 0, or 1 when it cannot be written) answered. `outputClosed`: there
 // is no standard output to write to (status 1, except for a usage error).
-// The options to run with, or the status to end with now.
+// `platform`: what the help says of the front end's platform. The options
+// to run with, or the status to end with now.
 std::variant<ProgramOptions, int> StartFromCommandLine(int argc, const char* const* argv,
-                                                       bool outputClosed);
+                                                       bool outputClosed,
+                                                       const PlatformHelp& platform);
 
 // False, after one line on standard error saying so, when a terminal or
 // console window of `columns` x `rows` is too small for the program: it

@@ -35,9 +35,26 @@ std::variant<std::uint32_t, UsageError> ParseTickCount(
     std::string_view source, std::string_view text,
     std::string (*quote)(std::string_view) = QuotedText);
 
+// What the help says of one platform, handed in by its front end: the word
+// for its screen ("terminal", "console") and its paragraphs, each a run of
+// whole lines (but `refusals`) or empty, in the order they are shown.
+struct PlatformHelp {
+  std::string_view screen;
+  std::string_view keys;            // after the line-editing keys
+  std::string_view firstVariables;  // before NO_COLOR
+  std::string_view sizeVariables;   // between NO_COLOR and CGASNOWCHK
+  std::string_view lastVariables;   // after CGASNOWCHK
+  std::string_view plainOutput;     // the "Plain output" section
+  // The end of exit status 1's line, after "refuses to start": the other
+  // reasons for it, up to its end.
+  std::string_view refusals;
+  std::string_view endings;  // after the exit statuses: the other ways the program ends
+};
+
 // The text --help shows: usage, options, environment, plain output and exit
-// statuses, in lines of at most 79 columns, ending with a newline.
-std::string_view HelpText();
+// statuses, with `platform`'s paragraphs in their places, ending with a
+// newline.
+std::string HelpText(const PlatformHelp& platform);
 
 // The line --version shows: "zorbis-lab " and the version, and a newline.
 std::string_view VersionText();

@@ -6,9 +6,10 @@
 
 namespace zl {
 
-// The PC clock's tick count since local midnight, read from the host's
-// real-time clock and local time zone, through the C library's localtime_r
-// (not in a Windows build: see platform/windows/local_time_clock.hpp).
+// The PC clock's tick count since local midnight, from the host's clock and
+// local time zone. Declared here once; each platform provides it: the C
+// library's localtime_r (local_time.cpp here, for POSIX and the browser),
+// Windows' GetLocalTime (platform/windows/local_time.cpp).
 std::uint32_t TicksSinceMidnight();
 
 // Whole ticks of 65,536 / 1,193,180 seconds in a time of day given as seconds

@@ -65,7 +65,7 @@ KeyDecoder::KeyDecoder(Options options) : options_(options) {}
 
 void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::vector<Key>& keys) {
   for (const std::uint8_t byte : bytes) {
-    Step(byte, keys);
+    TakeByte(byte, keys);
   }
 }
 
@@ -100,7 +100,7 @@ void KeyDecoder::FinishPending(std::vector<Key>& keys) {
 // holds in every state: there a "\n" or "\r" can belong to no sequence. It
 // breaks the open one, as any byte that cannot continue it does, and ends
 // the line.
-void KeyDecoder::Step(std::uint8_t byte, std::vector<Key>& keys) {
+void KeyDecoder::TakeByte(std::uint8_t byte, std::vector<Key>& keys) {
   const bool afterCarriageReturn = std::exchange(afterCarriageReturn_, false);
   if (options_.newlineIsEnter && (byte == '\n' || byte == '\r')) {
     if (state_ != State::kGround && state_ != State::kSkip) {

@@ -51,7 +51,7 @@ class KeyDecoder {
     kSkip,           // the rest of an over-long sequence, already reported
   };
 
-  void Step(std::uint8_t byte, std::vector<Key>& keys);
+  void TakeByte(std::uint8_t byte, std::vector<Key>& keys);
   void Ground(std::uint8_t byte, std::vector<Key>& keys);
   void Escape(std::uint8_t byte, std::vector<Key>& keys);
   void Csi(std::uint8_t byte, std::vector<Key>& keys);

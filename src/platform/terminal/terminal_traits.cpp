@@ -15,10 +15,10 @@ constexpr TerminalTraits kXterm{.backColourErase = true,
                                 .eraseCharacters = true,
                                 .scrollUp = true,
                                 .marginWrapDelayed = true};
-constexpr TerminalTraits kLinuxConsole{.backColourErase = true,
-                                       .rowAndColumnMoves = true,
-                                       .eraseCharacters = true,
-                                       .marginWrapDelayed = true};
+constexpr TerminalTraits kLinuxVirtualConsole{.backColourErase = true,
+                                              .rowAndColumnMoves = true,
+                                              .eraseCharacters = true,
+                                              .marginWrapDelayed = true};
 // screen and tmux erase in the terminal's own background: no bce.
 constexpr TerminalTraits kMultiplexer{
     .rowAndColumnMoves = true, .scrollUp = true, .marginWrapDelayed = true};
@@ -31,7 +31,7 @@ constexpr std::array kKnown{
     Known{"xterm-256color", kXterm},
     Known{"rxvt-unicode", kXterm},
     Known{"rxvt-unicode-256color", kXterm},
-    Known{"linux", kLinuxConsole},
+    Known{"linux", kLinuxVirtualConsole},
     Known{"screen", kMultiplexer},
     Known{"screen-256color", kMultiplexer},
     Known{"tmux", kMultiplexer},

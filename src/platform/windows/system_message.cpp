@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/windows/win32_console.hpp"
+#include "platform/windows/windows_console.hpp"
 
 namespace zl {
 namespace {
@@ -56,7 +56,7 @@ std::runtime_error SystemError(std::string_view doing) {
   return std::runtime_error(std::string(doing) + ": " + SystemMessage(error));
 }
 
-void ReportFailureOnConsole(std::string_view message) {
+void ReportFailureOnWindowsConsole(std::string_view message) {
   const std::string line = "zorbis-lab: " + std::string(message) + "\n";
   const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;

@@ -17,6 +17,6 @@ std::runtime_error SystemError(std::string_view doing);
 
 // "zorbis-lab: " and `message` (UTF-8) as one line on standard error: wide
 // text on a console, whatever its code page, else the UTF-8 bytes.
-void ReportFailureOnConsole(std::string_view message);
+void ReportFailureOnWindowsConsole(std::string_view message);
 
 }  // namespace zl

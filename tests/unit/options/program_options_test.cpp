@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "front_ends/platform_help.hpp"
+
 namespace zl::test {
 namespace {
 
@@ -100,23 +102,8 @@ TEST(ProgramOptionsTest, ParsesEachCommandLine) {
   }
 }
 
-TEST(ProgramOptionsTest, HelpNamesEveryOptionAndVariableInLinesThatFit) {
-  const std::string help(HelpText());
-  ASSERT_TRUE(help.starts_with("Usage: zorbis-lab "));
-  ASSERT_TRUE(help.ends_with("\n"));
-  for (const char* word :
-       {"--ticks N", "--ticks=N", "-h, --help", "-V, --version", "end of the options", "1573039",
-        "ESCDELAY", "NO_COLOR", "CGASNOWCHK", "TERM", "form feed", "Exit status"}) {
-    EXPECT_NE(help.find(word), std::string::npos) << word;
-  }
-  // What differs on each platform.
-#ifdef _WIN32
-  for (const char* word : {"not a console", "Windows 10 1809", "Ctrl-Break", "not read"}) {
-#else
-  for (const char* word : {"dumb", "LC_CTYPE", "signal"}) {
-#endif
-    EXPECT_NE(help.find(word), std::string::npos) << word;
-  }
+// Lines of at most 79 columns, no trailing blank, no tab.
+void ExpectLinesFit(const std::string& help) {
   std::istringstream lines(help);
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -124,6 +111,42 @@ TEST(ProgramOptionsTest, HelpNamesEveryOptionAndVariableInLinesThatFit) {
     EXPECT_LE(line.size(), 79u) << "line " << number << ": " << line;
     EXPECT_FALSE(line.ends_with(" ")) << "line " << number << ": " << line;
     EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number;
+  }
+}
+
+struct HelpCase {
+  const char* name;
+  const PlatformHelp& platform;
+  std::vector<const char*> platformWords;  // what differs on each platform
+};
+
+// Each front end's help, on every host: the Windows one is checked on POSIX too.
+const HelpCase kHelpCases[] = {
+    {"Terminal",
+     kTerminalHelp,
+     {"a terminal has no snow", "stty erase", "dumb", "LC_CTYPE", "cannot read its input",
+      "signal"}},
+    {"Windows",
+     kWindowsHelp,
+     {"a console has no snow", "not a console", "Windows 10 1809", "Ctrl-Break", "not read"}},
+};
+
+TEST(ProgramOptionsTest, HelpNamesEveryOptionAndVariableInLinesThatFit) {
+  for (const HelpCase& c : kHelpCases) {
+    SCOPED_TRACE(c.name);
+    const std::string help = HelpText(c.platform);
+    ASSERT_TRUE(help.starts_with("Usage: zorbis-lab "));
+    ASSERT_TRUE(help.ends_with("\n"));
+    for (const char* word :
+         {"--ticks N", "--ticks=N", "-h, --help", "-V, --version", "end of the options", "1573039",
+          "ESCDELAY", "NO_COLOR", "CGASNOWCHK", "TERM", "form feed", "Exit status",
+          "refuses to start", "2  for a usage error"}) {
+      EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    for (const char* word : c.platformWords) {
+      EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    ExpectLinesFit(help);
   }
 }
 

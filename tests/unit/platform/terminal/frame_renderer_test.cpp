@@ -262,7 +262,7 @@ TEST(FrameRenderer, KeepsATerminalInStepWithRandomOutput) {
       renderer.SetVisibleArea(rows, width == 80 ? 80 : 60);
       TerminalEmulator terminal = Terminal(rows, width == 80 ? 80 : 60);
       for (int step = 0; step < 3000; ++step) {
-        RandomOutputStep(random, screen, {.kinds = 8, .clearOneIn = 50, .longestText = 30});
+        ApplyRandomOutput(random, screen, {.kinds = 8, .clearOneIn = 50, .longestText = 30});
         if (random() % 4 == 0) {
           std::string out;
           renderer.RenderFrame(screen, out);

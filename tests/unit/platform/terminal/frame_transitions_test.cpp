@@ -156,18 +156,18 @@ const Transition kTransitions[] = {
      [](TextScreen& s) { s.WriteChars("abc"); }},
     {"one key erased", [](TextScreen& s) { s.WriteChars("? abc"); },
      [](TextScreen& s) {
-       s.StepCursorBack();
+       s.MoveCursorBack();
        s.WriteChars(" ");
-       s.StepCursorBack();
+       s.MoveCursorBack();
      }},
     {"a long line erased", [](TextScreen& s) { s.WriteChars("? " + std::string(150, 'x')); },
      [](TextScreen& s) {
        for (int i = 0; i < 150; ++i) {
-         s.StepCursorBack();
+         s.MoveCursorBack();
        }
        s.WriteChars(std::string(150, ' '));
        for (int i = 0; i < 150; ++i) {
-         s.StepCursorBack();
+         s.MoveCursorBack();
        }
      }},
     {"the window scrolls one row", FillWindow,
@@ -279,8 +279,8 @@ TEST(FrameTransitions, RandomOutputStaysInStepOnEveryTerminalType) {
       TextScreen screen;
       screen.ClearScreen();
       for (int step = 0; step < 800; ++step) {
-        RandomOutputStep(random, screen,
-                         {.kinds = 7, .clearOneIn = 40, .longestText = 40, .blankOneIn = 3});
+        ApplyRandomOutput(random, screen,
+                          {.kinds = 7, .clearOneIn = 40, .longestText = 40, .blankOneIn = 3});
         if (random() % 3 == 0) {
           check.Frame(screen);
           if (testing::Test::HasFailure()) {

@@ -20,7 +20,7 @@ struct RandomOutput {
 
 // One random step of output onto the screen: a new line, a tab, now and then
 // a clear, the cursor shown or hidden, or a run of text of any bytes.
-inline void RandomOutputStep(std::mt19937& random, TextScreen& screen, const RandomOutput& shape) {
+inline void ApplyRandomOutput(std::mt19937& random, TextScreen& screen, const RandomOutput& shape) {
   switch (random() % shape.kinds) {
     case 0:
       screen.PrintNewline();

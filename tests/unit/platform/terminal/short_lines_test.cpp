@@ -19,9 +19,9 @@ using support::TerminalEmulator;
 
 // What the Windows console is given: the row and column moves, erase
 // characters and scroll up, no bce.
-constexpr TerminalTraits kConsoleTraits{
+constexpr TerminalTraits kWindowsConsoleTraits{
     .rowAndColumnMoves = true, .eraseCharacters = true, .scrollUp = true};
-constexpr support::TerminalProfile kConsoleProfile{.backColourErase = false};
+constexpr support::TerminalProfile kWindowsConsoleProfile{.backColourErase = false};
 
 void ExpectSameTerminal(const TerminalEmulator& rewritten, const TerminalEmulator& original) {
   for (int row = 1; row <= original.rows(); ++row) {
@@ -38,12 +38,12 @@ void ExpectSameTerminal(const TerminalEmulator& rewritten, const TerminalEmulato
 
 // The console's line, carried from frame to frame: its characters since the
 // last LF, and whether the last is a blank.
-struct ConsoleLine {
+struct WindowsConsoleLine {
   std::size_t characters = 0;
   bool endsBlank = false;
 };
 
-void ExpectShortLines(std::string_view bytes, int width, ConsoleLine& line) {
+void ExpectShortLines(std::string_view bytes, int width, WindowsConsoleLine& line) {
   EXPECT_EQ(bytes.find_first_of("\r\b\t"), std::string_view::npos)
       << "a control character the console would carry out itself";
   std::size_t start = 0;
@@ -76,16 +76,16 @@ TEST_P(ShortLinesTest, ShowTheSameInLinesTheConsoleKeepsWhole) {
   for (int session = 0; session < 20; ++session) {
     TextScreen screen(TextScreen::WidthFor(width));
     FrameRenderer renderer;
-    renderer.SetTraits(kConsoleTraits);
+    renderer.SetTraits(kWindowsConsoleTraits);
     renderer.SetVisibleArea(TextScreen::kHeight, width);
     ShortLines lines;
     lines.SetSize(TextScreen::kHeight, width);
-    TerminalEmulator original(TextScreen::kHeight, width, "?", kConsoleProfile);
-    TerminalEmulator rewritten(TextScreen::kHeight, width, "?", kConsoleProfile);
-    ConsoleLine line;
+    TerminalEmulator original(TextScreen::kHeight, width, "?", kWindowsConsoleProfile);
+    TerminalEmulator rewritten(TextScreen::kHeight, width, "?", kWindowsConsoleProfile);
+    WindowsConsoleLine line;
     for (int frame = 0; frame < 30; ++frame) {
       for (int step = 0; step < 6; ++step) {
-        RandomOutputStep(random, screen, {.blankOneIn = 3});
+        ApplyRandomOutput(random, screen, {.blankOneIn = 3});
       }
       std::string out;
       renderer.RenderFrame(screen, out);
@@ -137,8 +137,8 @@ TEST_P(ShortLinesStreamTest, KeepsTheScreenOrRefuses) {
   const StreamCase& stream = GetParam();
   ShortLines lines;
   lines.SetSize(TextScreen::kHeight, kWidth);
-  TerminalEmulator original(TextScreen::kHeight, kWidth, "?", kConsoleProfile);
-  TerminalEmulator rewritten(TextScreen::kHeight, kWidth, "?", kConsoleProfile);
+  TerminalEmulator original(TextScreen::kHeight, kWidth, "?", kWindowsConsoleProfile);
+  TerminalEmulator rewritten(TextScreen::kHeight, kWidth, "?", kWindowsConsoleProfile);
   if (stream.fromAKnownPlace) {
     const std::string first = "\x1b[0m\x1b[H\x1b[2J";
     original.Feed(first);
@@ -151,7 +151,7 @@ TEST_P(ShortLinesStreamTest, KeepsTheScreenOrRefuses) {
   original.Feed(stream.stream);
   const std::string bytes = lines.Rewrite(stream.stream);
   rewritten.Feed(bytes);
-  ConsoleLine line;
+  WindowsConsoleLine line;
   ExpectShortLines(bytes, kWidth, line);
   ExpectSameTerminal(rewritten, original);
 }

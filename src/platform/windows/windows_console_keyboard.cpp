@@ -1,4 +1,4 @@
-#include "platform/windows/console_keyboard.hpp"
+#include "platform/windows/windows_console_keyboard.hpp"
 
 #include <windows.h>
 
@@ -7,27 +7,27 @@
 #include <span>
 
 #include "console/console_device.hpp"
-#include "platform/windows/console_control.hpp"
+#include "platform/windows/windows_console_control.hpp"
 
 namespace zl {
 namespace {
 
 constexpr std::uint8_t kCtrlC = 3;
 
-ConsoleKeyEvent PlainEvent(const KEY_EVENT_RECORD& record) {
-  return ConsoleKeyEvent{.keyDown = record.bKeyDown != 0,
-                         .repeatCount = record.wRepeatCount,
-                         .virtualKey = record.wVirtualKeyCode,
-                         .character = static_cast<char16_t>(record.uChar.UnicodeChar),
-                         .controlKeys = record.dwControlKeyState};
+WindowsConsoleKeyEvent PlainEvent(const KEY_EVENT_RECORD& record) {
+  return WindowsConsoleKeyEvent{.keyDown = record.bKeyDown != 0,
+                                .repeatCount = record.wRepeatCount,
+                                .virtualKey = record.wVirtualKeyCode,
+                                .character = static_cast<char16_t>(record.uChar.UnicodeChar),
+                                .controlKeys = record.dwControlKeyState};
 }
 
 }  // namespace
 
-ConsoleKeyboard::ConsoleKeyboard(void* input, bool console)
+WindowsConsoleKeyboard::WindowsConsoleKeyboard(void* input, bool console)
     : input_(input), console_(console), decoder_(KeyDecoder::Options{.newlineIsEnter = !console}) {}
 
-ConsoleKeyboard::Wake ConsoleKeyboard::Read(std::vector<Key>& queue) {
+WindowsConsoleKeyboard::Wake WindowsConsoleKeyboard::Read(std::vector<Key>& queue) {
   while (queue.empty()) {
     if (ended_) {
       throw InputClosed{};
@@ -43,8 +43,8 @@ ConsoleKeyboard::Wake ConsoleKeyboard::Read(std::vector<Key>& queue) {
   return Wake::kKeys;
 }
 
-ConsoleKeyboard::Wake ConsoleKeyboard::ReadEvents(std::vector<Key>& queue) {
-  const std::array<HANDLE, 2> waits{input_, ConsoleControlWakeEvent()};
+WindowsConsoleKeyboard::Wake WindowsConsoleKeyboard::ReadEvents(std::vector<Key>& queue) {
+  const std::array<HANDLE, 2> waits{input_, WindowsConsoleControlWakeEvent()};
   const DWORD woken = WaitForMultipleObjects(waits.size(), waits.data(), FALSE, INFINITE);
   if (woken == WAIT_FAILED) {
     throw InputClosed{};
@@ -81,7 +81,7 @@ ConsoleKeyboard::Wake ConsoleKeyboard::ReadEvents(std::vector<Key>& queue) {
   return resized ? Wake::kResize : Wake::kKeys;
 }
 
-void ConsoleKeyboard::ReadBytes(std::vector<Key>& queue) {
+void WindowsConsoleKeyboard::ReadBytes(std::vector<Key>& queue) {
   std::array<std::uint8_t, 4096> bytes{};
   DWORD got = 0;
   if (ReadFile(input_, bytes.data(), bytes.size(), &got, nullptr) == 0 || got == 0) {

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/windows/console_api.hpp"
+#include "platform/windows/windows_console_api.hpp"
 
 namespace zl {
 
 // What a console does with the virtual-terminal sequences it is sent.
-enum class ConsoleOutput : std::uint8_t {
+enum class WindowsConsoleOutput : std::uint8_t {
   // Carries them out, as a VT terminal does: conhost with virtual-terminal
   // processing, Windows Terminal.
   kCarriesOutSequences,
@@ -20,6 +20,6 @@ enum class ConsoleOutput : std::uint8_t {
 // move written, and the cursor's place read back. A console that cannot
 // tell where its cursor is counts as one that keeps the sequences, whose
 // frames are right on both kinds.
-ConsoleOutput ProbeConsoleOutput(ConsoleApi& console);
+WindowsConsoleOutput ProbeWindowsConsoleOutput(WindowsConsoleApi& console);
 
 }  // namespace zl

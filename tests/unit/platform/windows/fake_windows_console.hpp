@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/windows/console_api.hpp"
+#include "platform/windows/windows_console_api.hpp"
 #include "support/terminal_emulator.hpp"
 
 namespace zl::test {
@@ -19,7 +19,7 @@ namespace zl::test {
 // carries out CR, BS and TAB itself, breaks a line that fills its row with
 // a line end of its own, and erases a blank end instead of drawing it: each
 // of these, which would change the screen, is a fault in `cellFaults`.
-class FakeConsole final : public ConsoleApi {
+class FakeWindowsConsole final : public WindowsConsoleApi {
  public:
   std::optional<std::uint32_t> inputMode = 0x1F7;  // as a fresh console has it
   std::optional<std::uint32_t> outputMode = 0x3;
@@ -36,17 +36,18 @@ class FakeConsole final : public ConsoleApi {
     screen = support::TerminalEmulator(rows, columns, "?", kProfile);
   }
 
-  std::optional<std::uint32_t> Mode(ConsoleStream stream) override {
-    return stream == ConsoleStream::kInput ? inputMode : outputMode;
+  std::optional<std::uint32_t> Mode(WindowsConsoleStream stream) override {
+    return stream == WindowsConsoleStream::kInput ? inputMode : outputMode;
   }
-  bool SetMode(ConsoleStream stream, std::uint32_t mode) override {
+  bool SetMode(WindowsConsoleStream stream, std::uint32_t mode) override {
     std::optional<std::uint32_t>& current =
-        stream == ConsoleStream::kInput ? inputMode : outputMode;
-    if (!current || (stream == ConsoleStream::kOutput && refusesVirtualTerminal && (mode & 0x4))) {
+        stream == WindowsConsoleStream::kInput ? inputMode : outputMode;
+    if (!current ||
+        (stream == WindowsConsoleStream::kOutput && refusesVirtualTerminal && (mode & 0x4))) {
       return false;
     }
     current = mode;
-    changes.push_back((stream == ConsoleStream::kInput ? "input " : "output ") + Hex(mode));
+    changes.push_back((stream == WindowsConsoleStream::kInput ? "input " : "output ") + Hex(mode));
     return true;
   }
   std::uint32_t OutputCodePage() override { return codePage; }
@@ -66,20 +67,20 @@ class FakeConsole final : public ConsoleApi {
     }
     return true;
   }
-  std::optional<ConsoleWindow> Window() override {
+  std::optional<WindowsConsoleWindow> Window() override {
     if (!outputMode) {
       return std::nullopt;
     }
     if (keepsSequencesInCells) {
-      return ConsoleWindow{.rows = screen.rows(),
-                           .columns = screen.columns(),
-                           .cursorRow = cellRow_,
-                           .cursorColumn = cellsOnLine_ + 1};
+      return WindowsConsoleWindow{.rows = screen.rows(),
+                                  .columns = screen.columns(),
+                                  .cursorRow = cellRow_,
+                                  .cursorColumn = cellsOnLine_ + 1};
     }
-    return ConsoleWindow{.rows = screen.rows(),
-                         .columns = screen.columns(),
-                         .cursorRow = screen.cursorRow(),
-                         .cursorColumn = screen.cursorColumn()};
+    return WindowsConsoleWindow{.rows = screen.rows(),
+                                .columns = screen.columns(),
+                                .cursorRow = screen.cursorRow(),
+                                .cursorColumn = screen.cursorColumn()};
   }
 
   static std::string Hex(std::uint32_t value) {

@@ -3,7 +3,7 @@
 // run in-process, each frame played on a strict terminal beside the frame a
 // Linux terminal gets.
 
-#include "platform/windows/win32_console.hpp"
+#include "platform/windows/windows_console.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 #include "platform/terminal/frame_renderer.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/terminal_display.hpp"
-#include "platform/windows/console_output.hpp"
-#include "platform/windows/console_setup.hpp"
-#include "platform/windows/console_traits.hpp"
+#include "platform/windows/windows_console_output.hpp"
+#include "platform/windows/windows_console_setup.hpp"
+#include "platform/windows/windows_console_traits.hpp"
 #include "program/program.hpp"
 #include "support/files.hpp"
-#include "unit/platform/windows/fake_console.hpp"
+#include "unit/platform/windows/fake_windows_console.hpp"
 
 namespace zl::test {
 namespace {
@@ -67,19 +67,19 @@ struct PortCase {
   int columns;
 };
 
-class ConsolePortTest : public ::testing::TestWithParam<PortCase> {};
+class WindowsConsolePortTest : public ::testing::TestWithParam<PortCase> {};
 
-TEST_P(ConsolePortTest, TheRecordedSessionShowsTheLinuxScreenAtEveryFrame) {
+TEST_P(WindowsConsolePortTest, TheRecordedSessionShowsTheLinuxScreenAtEveryFrame) {
   const PortCase& port = GetParam();
-  FakeConsole console;
+  FakeWindowsConsole console;
   console.keepsSequencesInCells = port.keepsSequencesInCells;
   console.SetWindow(TextScreen::kHeight, port.columns);
-  ConsoleUndoList undoList(console);
-  ASSERT_EQ(TakeConsole(console, undoList), ConsoleSetup::kTaken);
-  const ConsoleOutput output = ProbeConsoleOutput(console);
-  ASSERT_EQ(output, port.keepsSequencesInCells ? ConsoleOutput::kKeepsSequencesInCells
-                                               : ConsoleOutput::kCarriesOutSequences);
-  ConsolePort consolePort(console, undoList, output);
+  WindowsConsoleUndoList undoList(console);
+  ASSERT_EQ(TakeWindowsConsole(console, undoList), WindowsConsoleSetup::kTaken);
+  const WindowsConsoleOutput output = ProbeWindowsConsoleOutput(console);
+  ASSERT_EQ(output, port.keepsSequencesInCells ? WindowsConsoleOutput::kKeepsSequencesInCells
+                                               : WindowsConsoleOutput::kCarriesOutSequences);
+  WindowsConsolePort consolePort(console, undoList, output);
   TerminalDisplay display({.colour = true, .traits = kWindowsConsoleTraits}, consolePort);
 
   // The frames as the renderer makes them for the console, and for an
@@ -125,7 +125,7 @@ TEST_P(ConsolePortTest, TheRecordedSessionShowsTheLinuxScreenAtEveryFrame) {
   EXPECT_EQ(console.cellFaults, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Consoles, ConsolePortTest,
+INSTANTIATE_TEST_SUITE_P(Consoles, WindowsConsolePortTest,
                          ::testing::Values(PortCase{"CarriesOutSequences80", false, 80},
                                            PortCase{"CarriesOutSequences40", false, 40},
                                            PortCase{"KeepsSequencesInCells80", true, 80},

@@ -1,11 +1,11 @@
-#include "platform/windows/console_control.hpp"
+#include "platform/windows/windows_console_control.hpp"
 
 #include <windows.h>
 
 #include <atomic>
 #include <csignal>
 
-#include "platform/windows/console_undo_list.hpp"
+#include "platform/windows/windows_console_undo_list.hpp"
 
 namespace zl {
 namespace {
@@ -28,22 +28,22 @@ BOOL WINAPI OnControl(DWORD event) {
   // found (or as the main thread, leaving first, gives it back), then the
   // process ends here, as the system's own handler would end it, before
   // the main thread can go on.
-  ConsoleUndoList::LeaveAfterCrash();
+  WindowsConsoleUndoList::LeaveAfterCrash();
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
-  ConsoleUndoList::LeaveAfterCrash();
+  WindowsConsoleUndoList::LeaveAfterCrash();
   return previousFilter != nullptr ? previousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 void OnAbort(int /*signal*/) {
-  ConsoleUndoList::LeaveAfterCrash();
+  WindowsConsoleUndoList::LeaveAfterCrash();
 }
 
 }  // namespace
 
-bool InstallConsoleControl(ConsoleControlOptions options) {
+bool InstallWindowsConsoleControl(WindowsConsoleControlOptions options) {
   ctrlCIsAKey = options.ctrlCIsAKey;
   if (wakeEvent == nullptr) {
     wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -56,7 +56,7 @@ bool InstallConsoleControl(ConsoleControlOptions options) {
   return SetConsoleCtrlHandler(OnControl, TRUE) != 0;
 }
 
-void* ConsoleControlWakeEvent() {
+void* WindowsConsoleControlWakeEvent() {
   return wakeEvent;
 }
 

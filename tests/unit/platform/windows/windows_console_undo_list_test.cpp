@@ -1,7 +1,7 @@
 // The console taken for the run and given back, on a console of the test's
 // own.
 
-#include "platform/windows/console_undo_list.hpp"
+#include "platform/windows/windows_console_undo_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,18 @@
 #include <thread>
 #include <vector>
 
-#include "platform/windows/console_setup.hpp"
-#include "unit/platform/windows/fake_console.hpp"
+#include "platform/windows/windows_console_setup.hpp"
+#include "unit/platform/windows/fake_windows_console.hpp"
 
 namespace zl::test {
 namespace {
 
 using Changes = std::vector<std::string>;
 
-TEST(ConsoleSetup, TakesRawKeysVirtualTerminalOutputAndUtf8) {
-  FakeConsole console;
-  ConsoleUndoList session(console);
-  ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+TEST(WindowsConsoleSetup, TakesRawKeysVirtualTerminalOutputAndUtf8) {
+  FakeWindowsConsole console;
+  WindowsConsoleUndoList session(console);
+  ASSERT_EQ(TakeWindowsConsole(console, session), WindowsConsoleSetup::kTaken);
   // Output: virtual-terminal, no newline auto return, the rest (processed,
   // wrap at the end of a line) as found. Input: the line, echo, processed
   // and mouse bits off, window input on, the rest (insert, quick edit,
@@ -31,11 +31,11 @@ TEST(ConsoleSetup, TakesRawKeysVirtualTerminalOutputAndUtf8) {
   EXPECT_EQ(console.changes, (Changes{"output 0xf", "code page 65001", "input 0x1e8"}));
 }
 
-TEST(ConsoleSetup, LeavesEveryModeAndTheCodePageAsFoundNewestFirst) {
-  FakeConsole console;
+TEST(WindowsConsoleSetup, LeavesEveryModeAndTheCodePageAsFoundNewestFirst) {
+  FakeWindowsConsole console;
   {
-    ConsoleUndoList session(console);
-    ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+    WindowsConsoleUndoList session(console);
+    ASSERT_EQ(TakeWindowsConsole(console, session), WindowsConsoleSetup::kTaken);
     session.PushBytes("\x1b[?25h\r\n");
     console.changes.clear();
     EXPECT_TRUE(session.Leave(false));
@@ -56,7 +56,7 @@ struct RefusedStep {
   const char* name;
   bool refusesVirtualTerminal;
   bool refusesCodePage;
-  ConsoleSetup outcome;
+  WindowsConsoleSetup outcome;
   Changes changes;
 };
 
@@ -64,62 +64,62 @@ void PrintTo(const RefusedStep& testCase, std::ostream* out) {
   *out << testCase.name;
 }
 
-class ConsoleSetupRefused : public ::testing::TestWithParam<RefusedStep> {};
+class WindowsConsoleSetupRefused : public ::testing::TestWithParam<RefusedStep> {};
 
-TEST_P(ConsoleSetupRefused, GivesBackWhatWasTaken) {
-  FakeConsole console;
+TEST_P(WindowsConsoleSetupRefused, GivesBackWhatWasTaken) {
+  FakeWindowsConsole console;
   console.refusesVirtualTerminal = GetParam().refusesVirtualTerminal;
   console.refusesCodePage = GetParam().refusesCodePage;
-  ConsoleUndoList session(console);
-  EXPECT_EQ(TakeConsole(console, session), GetParam().outcome);
+  WindowsConsoleUndoList session(console);
+  EXPECT_EQ(TakeWindowsConsole(console, session), GetParam().outcome);
   EXPECT_TRUE(session.Leave(false));
   EXPECT_EQ(console.changes, GetParam().changes);
 }
 
-INSTANTIATE_TEST_SUITE_P(ConsoleSetup, ConsoleSetupRefused,
+INSTANTIATE_TEST_SUITE_P(WindowsConsoleSetup, WindowsConsoleSetupRefused,
                          ::testing::Values(
                              // Without virtual-terminal output the console is left untouched.
                              RefusedStep{"VirtualTerminal", true, false,
-                                         ConsoleSetup::kNoVirtualTerminal, Changes{}},
-                             RefusedStep{"CodePage", false, true, ConsoleSetup::kRefused,
+                                         WindowsConsoleSetup::kNoVirtualTerminal, Changes{}},
+                             RefusedStep{"CodePage", false, true, WindowsConsoleSetup::kRefused,
                                          Changes{"output 0xf", "output 0x3"}}),
                          [](const ::testing::TestParamInfo<RefusedStep>& refused) {
                            return std::string(refused.param.name);
                          });
 
-TEST(ConsoleSetup, PipedInputAndOutputChangeNothing) {
-  FakeConsole console;
+TEST(WindowsConsoleSetup, PipedInputAndOutputChangeNothing) {
+  FakeWindowsConsole console;
   console.inputMode.reset();
   console.outputMode.reset();
-  ConsoleUndoList session(console);
-  EXPECT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+  WindowsConsoleUndoList session(console);
+  EXPECT_EQ(TakeWindowsConsole(console, session), WindowsConsoleSetup::kTaken);
   EXPECT_EQ(console.changes, Changes{});
 }
 
-TEST(ConsoleUndoList, TheBytesOfTheLastUpdateGoOutAndNotWhenTheConsoleIsGone) {
-  FakeConsole console;
+TEST(WindowsConsoleUndoList, TheBytesOfTheLastUpdateGoOutAndNotWhenTheConsoleIsGone) {
+  FakeWindowsConsole console;
   {
-    ConsoleUndoList session(console);
-    const ConsoleUndoList::BytesHandle handle = session.PushBytes("first");
+    WindowsConsoleUndoList session(console);
+    const WindowsConsoleUndoList::BytesHandle handle = session.PushBytes("first");
     session.UpdateBytes(handle, "second");
     session.Leave(false);
   }
   EXPECT_EQ(console.written, "second");
   console.written.clear();
-  ConsoleUndoList session(console);
+  WindowsConsoleUndoList session(console);
   session.PushBytes("bytes");
   session.Leave(true);
   EXPECT_EQ(console.written, "");
 }
 
-TEST(ConsoleUndoList, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMore) {
-  FakeConsole console;
-  ConsoleUndoList session(console);
-  ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+TEST(WindowsConsoleUndoList, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMore) {
+  FakeWindowsConsole console;
+  WindowsConsoleUndoList session(console);
+  ASSERT_EQ(TakeWindowsConsole(console, session), WindowsConsoleSetup::kTaken);
   session.PushBytes("back");
   console.changes.clear();
-  ConsoleUndoList::LeaveAfterCrash();
-  ConsoleUndoList::LeaveAfterCrash();
+  WindowsConsoleUndoList::LeaveAfterCrash();
+  WindowsConsoleUndoList::LeaveAfterCrash();
   EXPECT_TRUE(session.Leave(false));
   EXPECT_EQ(console.changes, (Changes{"input 0x1f7", "code page 437", "output 0x3"}));
   EXPECT_EQ(console.written, "back");
@@ -127,15 +127,17 @@ TEST(ConsoleUndoList, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMore) {
 
 // A console whose mode changes take a while, so that a second thread comes
 // while the first is leaving.
-class SlowConsole final : public ConsoleApi {
+class SlowWindowsConsole final : public WindowsConsoleApi {
  public:
-  FakeConsole& console;
+  FakeWindowsConsole& console;
   std::atomic<int> leavesUnderWay{0};
   std::atomic<bool> overlapped{false};
 
-  explicit SlowConsole(FakeConsole& fake) : console(fake) {}
-  std::optional<std::uint32_t> Mode(ConsoleStream stream) override { return console.Mode(stream); }
-  bool SetMode(ConsoleStream stream, std::uint32_t mode) override {
+  explicit SlowWindowsConsole(FakeWindowsConsole& fake) : console(fake) {}
+  std::optional<std::uint32_t> Mode(WindowsConsoleStream stream) override {
+    return console.Mode(stream);
+  }
+  bool SetMode(WindowsConsoleStream stream, std::uint32_t mode) override {
     if (++leavesUnderWay > 1) {
       overlapped = true;
     }
@@ -147,18 +149,18 @@ class SlowConsole final : public ConsoleApi {
   std::uint32_t OutputCodePage() override { return console.OutputCodePage(); }
   bool SetOutputCodePage(std::uint32_t page) override { return console.SetOutputCodePage(page); }
   bool Write(std::string_view bytes) override { return console.Write(bytes); }
-  std::optional<ConsoleWindow> Window() override { return console.Window(); }
+  std::optional<WindowsConsoleWindow> Window() override { return console.Window(); }
 };
 
-TEST(ConsoleUndoList, AThreadThatComesWhileAnotherLeavesWaitsForItAndUndoesNothing) {
-  FakeConsole fake;
-  SlowConsole console(fake);
-  ConsoleUndoList session(console);
-  ASSERT_EQ(TakeConsole(console, session), ConsoleSetup::kTaken);
+TEST(WindowsConsoleUndoList, AThreadThatComesWhileAnotherLeavesWaitsForItAndUndoesNothing) {
+  FakeWindowsConsole fake;
+  SlowWindowsConsole console(fake);
+  WindowsConsoleUndoList session(console);
+  ASSERT_EQ(TakeWindowsConsole(console, session), WindowsConsoleSetup::kTaken);
   fake.changes.clear();
   std::atomic<bool> handlerDone{false};
   std::thread handler([&] {
-    ConsoleUndoList::LeaveAfterCrash();
+    WindowsConsoleUndoList::LeaveAfterCrash();
     handlerDone = true;
   });
   while (console.leavesUnderWay == 0 && !handlerDone) {
@@ -172,10 +174,10 @@ TEST(ConsoleUndoList, AThreadThatComesWhileAnotherLeavesWaitsForItAndUndoesNothi
   EXPECT_FALSE(console.overlapped);
 }
 
-TEST(ConsoleUndoList, OneAtATime) {
-  FakeConsole console;
-  ConsoleUndoList session(console);
-  EXPECT_THROW(ConsoleUndoList second(console), std::logic_error);
+TEST(WindowsConsoleUndoList, OneAtATime) {
+  FakeWindowsConsole console;
+  WindowsConsoleUndoList session(console);
+  EXPECT_THROW(WindowsConsoleUndoList second(console), std::logic_error);
 }
 
 }  // namespace

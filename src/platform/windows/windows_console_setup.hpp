@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/windows/console_api.hpp"
-#include "platform/windows/console_undo_list.hpp"
+#include "platform/windows/windows_console_api.hpp"
+#include "platform/windows/windows_console_undo_list.hpp"
 
 namespace zl {
 
-enum class ConsoleSetup {
+enum class WindowsConsoleSetup {
   kTaken,
   // The output console takes no virtual-terminal sequences (Windows before
   // 10): nothing was changed.
@@ -19,6 +19,7 @@ enum class ConsoleSetup {
 // where the output is a console, virtual-terminal output with the cursor
 // kept in the last column, then UTF-8 output; where the input is one, raw
 // keys with window size changes.
-ConsoleSetup TakeConsole(ConsoleApi& console, ConsoleUndoList& undoList);
+WindowsConsoleSetup TakeWindowsConsole(WindowsConsoleApi& console,
+                                       WindowsConsoleUndoList& undoList);
 
 }  // namespace zl

@@ -1,4 +1,4 @@
-#include "platform/windows/console_output.hpp"
+#include "platform/windows/windows_console_output.hpp"
 
 #include <string_view>
 
@@ -12,15 +12,15 @@ constexpr std::string_view kProbeMove = "\x1b[1;2H";
 
 }  // namespace
 
-ConsoleOutput ProbeConsoleOutput(ConsoleApi& console) {
+WindowsConsoleOutput ProbeWindowsConsoleOutput(WindowsConsoleApi& console) {
   if (!console.Write(kProbeMove)) {
-    return ConsoleOutput::kKeepsSequencesInCells;
+    return WindowsConsoleOutput::kKeepsSequencesInCells;
   }
   const auto window = console.Window();
   if (window && window->cursorRow == 1 && window->cursorColumn == 2) {
-    return ConsoleOutput::kCarriesOutSequences;
+    return WindowsConsoleOutput::kCarriesOutSequences;
   }
-  return ConsoleOutput::kKeepsSequencesInCells;
+  return WindowsConsoleOutput::kKeepsSequencesInCells;
 }
 
 }  // namespace zl

@@ -1,6 +1,6 @@
 // Console key events as the keys a terminal would have sent for them.
 
-#include "platform/windows/console_keys.hpp"
+#include "platform/windows/windows_console_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +25,19 @@ constexpr std::uint32_t kNumLockOn = 0x0020;
 
 struct KeyEventCase {
   const char* name;
-  std::vector<ConsoleKeyEvent> events;
+  std::vector<WindowsConsoleKeyEvent> events;
   std::vector<Key> keys;
 };
 
-ConsoleKeyEvent Down(std::uint16_t virtualKey, char16_t character = 0, std::uint32_t control = 0) {
+WindowsConsoleKeyEvent Down(std::uint16_t virtualKey, char16_t character = 0,
+                            std::uint32_t control = 0) {
   return {
       .keyDown = true, .virtualKey = virtualKey, .character = character, .controlKeys = control};
 }
 
-ConsoleKeyEvent Up(std::uint16_t virtualKey, char16_t character = 0, std::uint32_t control = 0) {
-  ConsoleKeyEvent event = Down(virtualKey, character, control);
+WindowsConsoleKeyEvent Up(std::uint16_t virtualKey, char16_t character = 0,
+                          std::uint32_t control = 0) {
+  WindowsConsoleKeyEvent event = Down(virtualKey, character, control);
   event.keyDown = false;
   return event;
 }
@@ -44,24 +46,24 @@ Key Code(std::uint8_t code) {
   return Key::Character(code);
 }
 
-class ConsoleKeysTest : public ::testing::TestWithParam<KeyEventCase> {};
+class WindowsConsoleKeysTest : public ::testing::TestWithParam<KeyEventCase> {};
 
-TEST_P(ConsoleKeysTest, GiveTheTerminalsKeys) {
-  ConsoleKeyMapper mapper;
+TEST_P(WindowsConsoleKeysTest, GiveTheTerminalsKeys) {
+  WindowsConsoleKeyMapper mapper;
   std::vector<Key> keys;
-  for (const ConsoleKeyEvent& event : GetParam().events) {
+  for (const WindowsConsoleKeyEvent& event : GetParam().events) {
     mapper.Map(event, keys);
   }
   EXPECT_EQ(keys, GetParam().keys);
 }
 
-ConsoleKeyEvent Repeated(ConsoleKeyEvent event, std::uint16_t count) {
+WindowsConsoleKeyEvent Repeated(WindowsConsoleKeyEvent event, std::uint16_t count) {
   event.repeatCount = count;
   return event;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Events, ConsoleKeysTest,
+    Events, WindowsConsoleKeysTest,
     ::testing::Values(
         KeyEventCase{"Enter", {Down(kReturn, u'\r'), Up(kReturn, u'\r')}, {Code(13)}},
         KeyEventCase{"Backspace", {Down(kBack, u'\b')}, {Code(8)}},

@@ -1,4 +1,4 @@
-#include "platform/posix/host_device.hpp"
+#include "platform/posix/terminal_device.hpp"
 
 #include <signal.h>
 
@@ -6,7 +6,7 @@
 
 namespace zl {
 
-Key HostDevice::WaitForKey(const TextScreen& screen) {
+Key TerminalDevice::WaitForKey(const TextScreen& screen) {
   return keys_.Next(screen, display_, [this](std::vector<Key>& keys) {
     if (keyboard_.Read(keys) == Keyboard::Wake::kSignal) {
       HandleSignals();
@@ -14,7 +14,7 @@ Key HostDevice::WaitForKey(const TextScreen& screen) {
   });
 }
 
-void HostDevice::HandleSignals() {
+void TerminalDevice::HandleSignals() {
   PendingSignals pending = TakePendingSignals();
   if (pending.terminate != 0) {
     throw Terminated{pending.terminate};

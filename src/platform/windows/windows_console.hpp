@@ -6,9 +6,9 @@
 
 #include "platform/terminal/output_port.hpp"
 #include "platform/terminal/short_lines.hpp"
-#include "platform/windows/console_api.hpp"
-#include "platform/windows/console_output.hpp"
-#include "platform/windows/console_undo_list.hpp"
+#include "platform/windows/windows_console_api.hpp"
+#include "platform/windows/windows_console_output.hpp"
+#include "platform/windows/windows_console_undo_list.hpp"
 
 namespace zl {
 
@@ -18,22 +18,22 @@ namespace zl {
 bool WriteAllToHandle(void* handle, std::string_view bytes);
 
 // The process's console through its standard handles.
-class Win32Console final : public ConsoleApi {
+class WindowsConsole final : public WindowsConsoleApi {
  public:
   // The handles as GetStdHandle gives them.
-  Win32Console(void* input, void* output) : input_(input), output_(output) {}
+  WindowsConsole(void* input, void* output) : input_(input), output_(output) {}
 
-  std::optional<std::uint32_t> Mode(ConsoleStream stream) override;
-  bool SetMode(ConsoleStream stream, std::uint32_t mode) override;
+  std::optional<std::uint32_t> Mode(WindowsConsoleStream stream) override;
+  bool SetMode(WindowsConsoleStream stream, std::uint32_t mode) override;
   std::uint32_t OutputCodePage() override;
   bool SetOutputCodePage(std::uint32_t codePage) override;
   bool Write(std::string_view bytes) override;
   // From srWindow and dwCursorPosition.
-  std::optional<ConsoleWindow> Window() override;
+  std::optional<WindowsConsoleWindow> Window() override;
 
  private:
-  void* Handle(ConsoleStream stream) const {
-    return stream == ConsoleStream::kInput ? input_ : output_;
+  void* Handle(WindowsConsoleStream stream) const {
+    return stream == WindowsConsoleStream::kInput ? input_ : output_;
   }
 
   void* input_;
@@ -52,11 +52,12 @@ class HandleOutput final : public OutputPort {
 
 // The console as a display needs it, handed back by the console undo list.
 // Frames go to a console that keeps sequences in its cells as ShortLines.
-class ConsolePort final : public TerminalPort {
+class WindowsConsolePort final : public TerminalPort {
  public:
-  ConsolePort(ConsoleApi& console, ConsoleUndoList& undoList, ConsoleOutput output)
+  WindowsConsolePort(WindowsConsoleApi& console, WindowsConsoleUndoList& undoList,
+                     WindowsConsoleOutput output)
       : console_(console), undoList_(undoList) {
-    if (output == ConsoleOutput::kKeepsSequencesInCells) {
+    if (output == WindowsConsoleOutput::kKeepsSequencesInCells) {
       lines_.emplace();
     }
   }
@@ -66,9 +67,9 @@ class ConsolePort final : public TerminalPort {
   void KeepLeaveBytes(std::string_view bytes) override;
 
  private:
-  ConsoleApi& console_;
-  ConsoleUndoList& undoList_;
-  std::optional<ConsoleUndoList::BytesHandle> leave_;
+  WindowsConsoleApi& console_;
+  WindowsConsoleUndoList& undoList_;
+  std::optional<WindowsConsoleUndoList::BytesHandle> leave_;
   std::optional<ShortLines> lines_;
 };
 

@@ -13,9 +13,9 @@ namespace zl {
 
 // The host as the PC: a keyboard and a display, and the signals that come
 // between them. A frame goes out each time the program is about to wait.
-class HostDevice final : public ConsoleDevice {
+class TerminalDevice final : public ConsoleDevice {
  public:
-  HostDevice(Keyboard& keyboard, Display& display, TerminalUndoList& undoList)
+  TerminalDevice(Keyboard& keyboard, Display& display, TerminalUndoList& undoList)
       : keyboard_(keyboard), display_(display), undoList_(undoList) {}
 
   // Throws InputClosed at the end of input, Terminated for a signal that

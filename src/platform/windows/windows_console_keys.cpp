@@ -1,4 +1,4 @@
-#include "platform/windows/console_keys.hpp"
+#include "platform/windows/windows_console_keys.hpp"
 
 #include <utility>
 
@@ -84,7 +84,7 @@ constexpr bool IsLowSurrogate(char16_t unit) {
 
 }  // namespace
 
-void ConsoleKeyMapper::Map(const ConsoleKeyEvent& event, std::vector<Key>& keys) {
+void WindowsConsoleKeyMapper::Map(const WindowsConsoleKeyEvent& event, std::vector<Key>& keys) {
   // A character typed as Alt with its number on the keypad comes with the
   // release of Alt; every other key with its press.
   const bool altNumberTyped = !event.keyDown && event.virtualKey == kVkMenu && event.character != 0;

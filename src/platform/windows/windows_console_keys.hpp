@@ -9,7 +9,7 @@ namespace zl {
 
 // A console key event as ReadConsoleInputW gives it (KEY_EVENT_RECORD), in
 // plain fields.
-struct ConsoleKeyEvent {
+struct WindowsConsoleKeyEvent {
   bool keyDown = true;
   std::uint16_t repeatCount = 1;
   std::uint16_t virtualKey = 0;
@@ -38,9 +38,9 @@ inline constexpr std::uint32_t kEnhancedKey = 0x0100;
 // Alt as part of a character's number) gives nothing; the character that
 // the console composes from the number comes with Alt's release. Each
 // event gives its key as many times as its repeat count.
-class ConsoleKeyMapper {
+class WindowsConsoleKeyMapper {
  public:
-  void Map(const ConsoleKeyEvent& event, std::vector<Key>& keys);
+  void Map(const WindowsConsoleKeyEvent& event, std::vector<Key>& keys);
 
  private:
   char16_t highSurrogate_ = 0;  // the first half of a pair, until the second

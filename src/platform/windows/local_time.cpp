@@ -1,12 +1,13 @@
-#include "platform/windows/local_time_clock.hpp"
-
 #include <windows.h>
+
+#include <cstdint>
 
 #include "platform/core/tick_clock.hpp"
 
 namespace zl {
 
-std::uint32_t TicksFromLocalTime() {
+// Windows' local time, to the millisecond.
+std::uint32_t TicksSinceMidnight() {
   SYSTEMTIME local{};
   GetLocalTime(&local);
   const std::int64_t seconds = std::int64_t{local.wHour} * 3'600 +

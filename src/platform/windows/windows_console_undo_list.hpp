@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/terminal/leave_bytes.hpp"
-#include "platform/windows/console_api.hpp"
+#include "platform/windows/windows_console_api.hpp"
 
 namespace zl {
 
@@ -22,19 +22,19 @@ namespace zl {
 // as the process: a handler's thread may still be in it when main returns.
 //
 // One undo list at a time per process: the console is the process's own.
-class ConsoleUndoList {
+class WindowsConsoleUndoList {
  public:
   static constexpr std::size_t kMaxBytes = LeaveBytes::kMaxBytes;
   using BytesHandle = std::size_t;
 
-  explicit ConsoleUndoList(ConsoleApi& console);
-  ~ConsoleUndoList();
-  ConsoleUndoList(const ConsoleUndoList&) = delete;
-  ConsoleUndoList& operator=(const ConsoleUndoList&) = delete;
+  explicit WindowsConsoleUndoList(WindowsConsoleApi& console);
+  ~WindowsConsoleUndoList();
+  WindowsConsoleUndoList(const WindowsConsoleUndoList&) = delete;
+  WindowsConsoleUndoList& operator=(const WindowsConsoleUndoList&) = delete;
 
   // Set-up steps. A mode or code page the console refuses leaves no undo
   // and nothing changed: false.
-  bool SetMode(ConsoleStream stream, std::uint32_t found, std::uint32_t taken);
+  bool SetMode(WindowsConsoleStream stream, std::uint32_t found, std::uint32_t taken);
   bool SetOutputCodePage(std::uint32_t found, std::uint32_t taken);
   // What a display writes to put the console back; kept current with
   // UpdateBytes.
@@ -56,7 +56,7 @@ class ConsoleUndoList {
   enum class Kind : std::uint8_t { kMode, kCodePage, kBytes };
   struct Undo {
     Kind kind = Kind::kMode;
-    ConsoleStream stream = ConsoleStream::kInput;
+    WindowsConsoleStream stream = WindowsConsoleStream::kInput;
     std::uint32_t found = 0;  // kMode, kCodePage
     LeaveBytes bytes;         // kBytes
   };
@@ -65,7 +65,7 @@ class ConsoleUndoList {
   Undo& Next();
   bool Run(const Undo& undo, bool writeBytes);
 
-  ConsoleApi& console_;
+  WindowsConsoleApi& console_;
   std::array<Undo, kMaxUndos> undos_{};
   // Undos [0, count_) are in force; each is taken off before it runs.
   std::atomic<std::size_t> count_{0};

@@ -1,4 +1,4 @@
-#include "platform/windows/console_undo_list.hpp"
+#include "platform/windows/windows_console_undo_list.hpp"
 
 #include <windows.h>
 
@@ -9,30 +9,31 @@
 namespace zl {
 namespace {
 
-std::atomic<ConsoleUndoList*> processUndoList{nullptr};
+std::atomic<WindowsConsoleUndoList*> processUndoList{nullptr};
 
 }  // namespace
 
-ConsoleUndoList::ConsoleUndoList(ConsoleApi& console) : console_(console) {
-  ConsoleUndoList* none = nullptr;
+WindowsConsoleUndoList::WindowsConsoleUndoList(WindowsConsoleApi& console) : console_(console) {
+  WindowsConsoleUndoList* none = nullptr;
   if (!processUndoList.compare_exchange_strong(none, this)) {
     throw std::logic_error("a second console undo list in one process");
   }
 }
 
-ConsoleUndoList::~ConsoleUndoList() {
+WindowsConsoleUndoList::~WindowsConsoleUndoList() {
   Leave(false);
   processUndoList = nullptr;
 }
 
-ConsoleUndoList::Undo& ConsoleUndoList::Next() {
+WindowsConsoleUndoList::Undo& WindowsConsoleUndoList::Next() {
   if (count_ == kMaxUndos) {
     throw std::logic_error("more set-up steps than the console undo list holds");
   }
   return undos_[count_];
 }
 
-bool ConsoleUndoList::SetMode(ConsoleStream stream, std::uint32_t found, std::uint32_t taken) {
+bool WindowsConsoleUndoList::SetMode(WindowsConsoleStream stream, std::uint32_t found,
+                                     std::uint32_t taken) {
   // In force before the change, so that a handler running meanwhile still
   // restores; taken back unrun when the console refuses.
   Undo& undo = Next();
@@ -47,7 +48,7 @@ bool ConsoleUndoList::SetMode(ConsoleStream stream, std::uint32_t found, std::ui
   return true;
 }
 
-bool ConsoleUndoList::SetOutputCodePage(std::uint32_t found, std::uint32_t taken) {
+bool WindowsConsoleUndoList::SetOutputCodePage(std::uint32_t found, std::uint32_t taken) {
   Undo& undo = Next();
   undo.kind = Kind::kCodePage;
   undo.found = found;
@@ -59,7 +60,7 @@ bool ConsoleUndoList::SetOutputCodePage(std::uint32_t found, std::uint32_t taken
   return true;
 }
 
-ConsoleUndoList::BytesHandle ConsoleUndoList::PushBytes(std::string_view bytes) {
+WindowsConsoleUndoList::BytesHandle WindowsConsoleUndoList::PushBytes(std::string_view bytes) {
   Undo& undo = Next();
   undo.kind = Kind::kBytes;
   const BytesHandle handle = count_;
@@ -68,12 +69,12 @@ ConsoleUndoList::BytesHandle ConsoleUndoList::PushBytes(std::string_view bytes) 
   return handle;
 }
 
-void ConsoleUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
+void WindowsConsoleUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
   Undo& undo = undos_[handle];
   undo.bytes.Set(bytes);
 }
 
-bool ConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
+bool WindowsConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
   switch (undo.kind) {
     case Kind::kMode:
       return console_.SetMode(undo.stream, undo.found);
@@ -89,7 +90,7 @@ bool ConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
   return true;
 }
 
-bool ConsoleUndoList::Leave(bool consoleGone) {
+bool WindowsConsoleUndoList::Leave(bool consoleGone) {
   const std::uint32_t self = GetCurrentThreadId();
   std::uint32_t leaving = 0;
   if (!leavingThread_.compare_exchange_strong(leaving, self) && leaving != self) {
@@ -111,8 +112,8 @@ bool ConsoleUndoList::Leave(bool consoleGone) {
   return undone_;
 }
 
-void ConsoleUndoList::LeaveAfterCrash() {
-  if (ConsoleUndoList* undoList = processUndoList) {
+void WindowsConsoleUndoList::LeaveAfterCrash() {
+  if (WindowsConsoleUndoList* undoList = processUndoList) {
     undoList->Leave(false);
   }
 }

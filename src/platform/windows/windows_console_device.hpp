@@ -6,16 +6,16 @@
 #include "console/console_device.hpp"
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/key_queue.hpp"
-#include "platform/windows/console_keyboard.hpp"
+#include "platform/windows/windows_console_keyboard.hpp"
 
 namespace zl {
 
 // The Windows console (or a file or pipe) as the PC: a keyboard and a
 // display. A frame goes out each time the program is about to wait, and the
 // whole screen again after the window changed size.
-class ConsoleHostDevice final : public ConsoleDevice {
+class WindowsConsoleDevice final : public ConsoleDevice {
  public:
-  ConsoleHostDevice(ConsoleKeyboard& keyboard, Display& display)
+  WindowsConsoleDevice(WindowsConsoleKeyboard& keyboard, Display& display)
       : keyboard_(keyboard), display_(display) {}
 
   // Throws InputClosed at the end of input.
@@ -23,7 +23,7 @@ class ConsoleHostDevice final : public ConsoleDevice {
   void LineStarts(const TextScreen& screen) override { display_.LineStarts(screen); }
 
  private:
-  ConsoleKeyboard& keyboard_;
+  WindowsConsoleKeyboard& keyboard_;
   Display& display_;
   KeyQueue keys_;
 };

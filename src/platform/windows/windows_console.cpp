@@ -1,4 +1,4 @@
-#include "platform/windows/win32_console.hpp"
+#include "platform/windows/windows_console.hpp"
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ bool WriteAllToHandle(void* handle, std::string_view bytes) {
   return true;
 }
 
-std::optional<std::uint32_t> Win32Console::Mode(ConsoleStream stream) {
+std::optional<std::uint32_t> WindowsConsole::Mode(WindowsConsoleStream stream) {
   DWORD mode = 0;
   if (GetConsoleMode(Handle(stream), &mode) == 0) {
     return std::nullopt;
@@ -31,31 +31,31 @@ std::optional<std::uint32_t> Win32Console::Mode(ConsoleStream stream) {
   return std::uint32_t{mode};
 }
 
-bool Win32Console::SetMode(ConsoleStream stream, std::uint32_t mode) {
+bool WindowsConsole::SetMode(WindowsConsoleStream stream, std::uint32_t mode) {
   return SetConsoleMode(Handle(stream), mode) != 0;
 }
 
-std::uint32_t Win32Console::OutputCodePage() {
+std::uint32_t WindowsConsole::OutputCodePage() {
   return GetConsoleOutputCP();
 }
 
-bool Win32Console::SetOutputCodePage(std::uint32_t codePage) {
+bool WindowsConsole::SetOutputCodePage(std::uint32_t codePage) {
   return SetConsoleOutputCP(codePage) != 0;
 }
 
-bool Win32Console::Write(std::string_view bytes) {
+bool WindowsConsole::Write(std::string_view bytes) {
   return WriteAllToHandle(output_, bytes);
 }
 
-std::optional<ConsoleWindow> Win32Console::Window() {
+std::optional<WindowsConsoleWindow> WindowsConsole::Window() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(output_, &info) == 0) {
     return std::nullopt;
   }
-  return ConsoleWindow{.rows = info.srWindow.Bottom - info.srWindow.Top + 1,
-                       .columns = info.srWindow.Right - info.srWindow.Left + 1,
-                       .cursorRow = info.dwCursorPosition.Y - info.srWindow.Top + 1,
-                       .cursorColumn = info.dwCursorPosition.X - info.srWindow.Left + 1};
+  return WindowsConsoleWindow{.rows = info.srWindow.Bottom - info.srWindow.Top + 1,
+                              .columns = info.srWindow.Right - info.srWindow.Left + 1,
+                              .cursorRow = info.dwCursorPosition.Y - info.srWindow.Top + 1,
+                              .cursorColumn = info.dwCursorPosition.X - info.srWindow.Left + 1};
 }
 
 void HandleOutput::Write(std::string_view bytes) {
@@ -64,24 +64,24 @@ void HandleOutput::Write(std::string_view bytes) {
   }
 }
 
-void ConsolePort::Write(std::string_view bytes) {
+void WindowsConsolePort::Write(std::string_view bytes) {
   const bool written = lines_ ? console_.Write(lines_->Rewrite(bytes)) : console_.Write(bytes);
   if (!written) {
     throw SystemError("writing to the console");
   }
 }
 
-TerminalSize ConsolePort::Size() {
+TerminalSize WindowsConsolePort::Size() {
   // A console that cannot say is taken as the PC's screen.
-  const ConsoleWindow window = console_.Window().value_or(
-      ConsoleWindow{.rows = TextScreen::kHeight, .columns = TextScreen::kMaxWidth});
+  const WindowsConsoleWindow window = console_.Window().value_or(
+      WindowsConsoleWindow{.rows = TextScreen::kHeight, .columns = TextScreen::kMaxWidth});
   if (lines_) {
     lines_->SetSize(window.rows, window.columns);
   }
   return TerminalSize{.rows = window.rows, .columns = window.columns};
 }
 
-void ConsolePort::KeepLeaveBytes(std::string_view bytes) {
+void WindowsConsolePort::KeepLeaveBytes(std::string_view bytes) {
   const std::string leave = lines_ ? ShortLines::OnFreshLine(bytes) : std::string(bytes);
   if (leave_) {
     undoList_.UpdateBytes(*leave_, leave);

@@ -10,7 +10,7 @@ namespace zl {
 // list left in the handler, which then ends the process as the system's own
 // handler would (status STATUS_CONTROL_C_EXIT). A crash (an unhandled
 // exception, abort) leaves the list too.
-struct ConsoleControlOptions {
+struct WindowsConsoleControlOptions {
   bool ctrlCIsAKey = true;
 };
 
@@ -20,11 +20,11 @@ struct ConsoleControlOptions {
 // list of handlers from under the dispatch that runs it, and taking it off
 // from the main thread would wait for a handler that waits for the main
 // thread.) False when the console refuses the handler.
-bool InstallConsoleControl(ConsoleControlOptions options);
+bool InstallWindowsConsoleControl(WindowsConsoleControlOptions options);
 
 // An event that is set when a Ctrl-C was recorded, for a keyboard to wait
 // on beside the console's input.
-void* ConsoleControlWakeEvent();
+void* WindowsConsoleControlWakeEvent();
 
 // The Ctrl-C presses recorded since the last call.
 unsigned TakeCtrlCPresses();

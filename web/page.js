@@ -61,9 +61,11 @@
     columns = columnsFor();
     if (columns === 40) {
       [...wide.children].forEach((row, index) => { row.textContent = narrow.children[index].textContent; });
-      main.style.setProperty("--row", 24);
+      main.style.setProperty("--row", @TITLE_ROW_40@);
+      main.style.setProperty("--column", @TITLE_COLUMN_40@);
     } else {
-      main.style.setProperty("--row", 23);
+      main.style.setProperty("--row", @TITLE_ROW_80@);
+      main.style.setProperty("--column", @TITLE_COLUMN_80@);
     }
     narrow.remove();
     wide.classList.remove("wide");
@@ -114,7 +116,7 @@
   // where it fits; where it does not, moved so that the cursor's cell is in
   // sight, its row the lowest (the question above it in sight too).
   let placement = null;
-  let cursorRow = Number(main.style.getPropertyValue("--row")), cursorColumn = 3;
+  let cursorRow = Number(main.style.getPropertyValue("--row")), cursorColumn = @TITLE_COLUMN_80@;
   function placeScreen() {
     if (!placement) return;
     const { ratio, room, cellWidth, cellHeight } = placement;

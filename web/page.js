@@ -10,8 +10,8 @@
   const NARROW_BELOW = 640;
   // The font's advance and line height, in em (see style.css).
   const ADVANCE = 1233 / 2048, LINE = (1901 + 483) / 2048;
-  // The modifier bits zl_key takes.
-  const CTRL = 1, ALT = 2, META = 4, SHIFT = 8, ALT_GRAPH = 16, OPTION_TYPES = 32;
+  // The modifier bits zl_key takes (src/platform/web/modifier_bits.hpp).
+  const @MODIFIER_BITS_JS@;
   // A Mac's or an iPad's keyboard, whose Option key types characters.
   const optionTypes = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform);
   const touchScreen = navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;

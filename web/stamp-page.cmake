@@ -1,9 +1,9 @@
 # Writes SITE's index.html, page.js and style.css from the templates in
 # SOURCE with what the program says of itself: the release, PROJECT_VERSION;
 # the title screen as FIRST_FRAME (run under NODE) shows it in each mode, and
-# where its cursor is.
+# where its cursor is; and the modifier bits of MODIFIER_BITS (a header).
 #   cmake -DSOURCE=web -DSITE=build-web/site -DNODE=node -DFIRST_FRAME=build-web/first-frame.js
-#         -DPROJECT_VERSION=1.0.0
+#         -DMODIFIER_BITS=src/platform/web/modifier_bits.hpp -DPROJECT_VERSION=1.0.0
 #         -P web/stamp-page.cmake
 foreach(columns 80 40)
   execute_process(COMMAND ${NODE} ${FIRST_FRAME} ${columns} OUTPUT_VARIABLE frame
@@ -15,6 +15,21 @@ foreach(columns 80 40)
   set(TITLE_COLUMN_${columns} ${CMAKE_MATCH_2})
   set(TITLE_${columns} "${CMAKE_MATCH_3}")
 endforeach()
+
+# constexpr int kAltGraph = 16;  ->  ALT_GRAPH = 16
+file(READ ${MODIFIER_BITS} header)
+string(REGEX MATCHALL "constexpr int k[A-Za-z]+ = [0-9]+" bits "${header}")
+if(NOT bits)
+  message(FATAL_ERROR "no modifier bits in ${MODIFIER_BITS}")
+endif()
+set(MODIFIER_BITS_JS "")
+foreach(bit IN LISTS bits)
+  string(REGEX REPLACE "constexpr int k([A-Za-z]+) = ([0-9]+)" "\\1 = \\2" bit "${bit}")
+  string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" bit "${bit}")
+  string(TOUPPER "${bit}" bit)
+  list(APPEND MODIFIER_BITS_JS "${bit}")
+endforeach()
+list(JOIN MODIFIER_BITS_JS ", " MODIFIER_BITS_JS)
 
 foreach(file index.html page.js style.css)
   configure_file(${SOURCE}/${file} ${SITE}/${file} @ONLY)

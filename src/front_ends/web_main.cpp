@@ -21,19 +21,12 @@
 #include "platform/web/address_quoting.hpp"
 #include "platform/web/browser_keys.hpp"
 #include "platform/web/key_record.hpp"
+#include "platform/web/modifier_bits.hpp"
 #include "platform/web/web_device.hpp"
 #include "platform/web_page/browser_page.hpp"
 #include "program/program.hpp"
 
 namespace {
-
-// The modifier bits of zl_key, as page.js sets them.
-constexpr int kCtrl = 1;
-constexpr int kAlt = 2;
-constexpr int kMeta = 4;
-constexpr int kShift = 8;
-constexpr int kAltGraph = 16;
-constexpr int kOptionTypes = 32;
 
 zl::BrowserPage page;
 // The running session's device; none between sessions.
@@ -85,6 +78,7 @@ EMSCRIPTEN_KEEPALIVE int zl_key(const char* key, const char* code, int modifiers
   if (!device) {
     return 0;
   }
+  using namespace zl::modifier_bits;
   const std::optional<zl::Key> pressed =
       zl::KeyForBrowserKey({.key = key,
                             .code = code,

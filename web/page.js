@@ -12,6 +12,9 @@
   const ADVANCE = 1233 / 2048, LINE = (1901 + 483) / 2048;
   // The modifier bits zl_key takes (src/platform/web/modifier_bits.hpp).
   const @MODIFIER_BITS_JS@;
+  // What stands between two frames of the saved transcript, as between
+  // those of the terminal's plain output (src/platform/core/frame_separator.hpp).
+  const FRAME_SEPARATOR = @FRAME_SEPARATOR_JS@;
   // A Mac's or an iPad's keyboard, whose Option key types characters.
   const optionTypes = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform);
   const touchScreen = navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
@@ -470,7 +473,7 @@
   retry.addEventListener("click", () => location.reload());
   save.addEventListener("click", () => {
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([frames.join("\f\n")], { type: "text/plain;charset=utf-8" }));
+    link.href = URL.createObjectURL(new Blob([frames.join(FRAME_SEPARATOR)], { type: "text/plain;charset=utf-8" }));
     link.download = "zorbis-lab-session.txt";
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);

@@ -1,9 +1,11 @@
 # Writes SITE's index.html, page.js and style.css from the templates in
 # SOURCE with what the program says of itself: the release, PROJECT_VERSION;
 # the title screen as FIRST_FRAME (run under NODE) shows it in each mode, and
-# where its cursor is; and the modifier bits of MODIFIER_BITS (a header).
+# where its cursor is; the modifier bits of MODIFIER_BITS and the frame
+# separator of FRAME_SEPARATOR (headers).
 #   cmake -DSOURCE=web -DSITE=build-web/site -DNODE=node -DFIRST_FRAME=build-web/first-frame.js
-#         -DMODIFIER_BITS=src/platform/web/modifier_bits.hpp -DPROJECT_VERSION=1.0.0
+#         -DMODIFIER_BITS=src/platform/web/modifier_bits.hpp
+#         -DFRAME_SEPARATOR=src/platform/core/frame_separator.hpp -DPROJECT_VERSION=1.0.0
 #         -P web/stamp-page.cmake
 foreach(columns 80 40)
   execute_process(COMMAND ${NODE} ${FIRST_FRAME} ${columns} OUTPUT_VARIABLE frame
@@ -30,6 +32,12 @@ foreach(bit IN LISTS bits)
   list(APPEND MODIFIER_BITS_JS "${bit}")
 endforeach()
 list(JOIN MODIFIER_BITS_JS ", " MODIFIER_BITS_JS)
+
+file(READ ${FRAME_SEPARATOR} header)
+if(NOT header MATCHES "kFrameSeparator = (\"[^\"]*\")")
+  message(FATAL_ERROR "no kFrameSeparator in ${FRAME_SEPARATOR}")
+endif()
+set(FRAME_SEPARATOR_JS "${CMAKE_MATCH_1}")
 
 foreach(file index.html page.js style.css)
   configure_file(${SOURCE}/${file} ${SITE}/${file} @ONLY)

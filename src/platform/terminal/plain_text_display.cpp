@@ -1,6 +1,7 @@
 #include "platform/terminal/plain_text_display.hpp"
 
 #include "console/row_text.hpp"
+#include "platform/core/frame_separator.hpp"
 
 namespace zl {
 
@@ -19,7 +20,7 @@ void PlainTextDisplay::AppendFrame(const TextScreen& screen, std::string& out,
 void PlainTextDisplay::Send(const TextScreen& screen) {
   frame_.clear();
   if (!first_) {
-    frame_ += "\f\n";
+    frame_ += kFrameSeparator;
   }
   first_ = false;
   AppendFrame(screen, frame_, glyphs_);

@@ -46,6 +46,11 @@
     return values;
   }
   const address = addressValues();
+  // A value of the address between single quotes, as the program quotes
+  // one it refuses (src/platform/web/address_quoting.hpp): each control
+  // character as its %XX. What was no UTF-8 is still written as %XX here.
+  const quotedAsInTheAddress = (value) =>
+    `'${value.replace(/[@ESCAPED_IN_QUOTES_JS@]/g, (c) => encodeURIComponent(c))}'`;
   const ticks = address.has("ticks") ? address.get("ticks") : null;
 
   const chosenColumns = address.get("columns");
@@ -824,8 +829,7 @@
       return;
     }
     if (chosenColumns !== undefined && chosenColumns !== "80" && chosenColumns !== "40") {
-      refuse(`?columns takes 80 or 40, not '${chosenColumns.replace(/[\u0000-\u001f\u007f-\u009f]/g,
-        (c) => encodeURIComponent(c))}'`);
+      refuse(`?columns takes 80 or 40, not ${quotedAsInTheAddress(chosenColumns)}`);
       return;
     }
     document.fonts.load('16px "CP437 Mono"').catch(() => {})

@@ -1,11 +1,13 @@
 # Writes SITE's index.html, page.js and style.css from the templates in
 # SOURCE with what the program says of itself: the release, PROJECT_VERSION;
 # the title screen as FIRST_FRAME (run under NODE) shows it in each mode, and
-# where its cursor is; the modifier bits of MODIFIER_BITS and the frame
-# separator of FRAME_SEPARATOR (headers).
+# where its cursor is; the modifier bits of MODIFIER_BITS, the frame
+# separator of FRAME_SEPARATOR and the characters a quoted value escapes of
+# ADDRESS_QUOTING (headers).
 #   cmake -DSOURCE=web -DSITE=build-web/site -DNODE=node -DFIRST_FRAME=build-web/first-frame.js
 #         -DMODIFIER_BITS=src/platform/web/modifier_bits.hpp
-#         -DFRAME_SEPARATOR=src/platform/core/frame_separator.hpp -DPROJECT_VERSION=1.0.0
+#         -DFRAME_SEPARATOR=src/platform/core/frame_separator.hpp
+#         -DADDRESS_QUOTING=src/platform/web/address_quoting.hpp -DPROJECT_VERSION=1.0.0
 #         -P web/stamp-page.cmake
 foreach(columns 80 40)
   execute_process(COMMAND ${NODE} ${FIRST_FRAME} ${columns} OUTPUT_VARIABLE frame
@@ -38,6 +40,37 @@ if(NOT header MATCHES "kFrameSeparator = (\"[^\"]*\")")
   message(FATAL_ERROR "no kFrameSeparator in ${FRAME_SEPARATOR}")
 endif()
 set(FRAME_SEPARATOR_JS "${CMAKE_MATCH_1}")
+
+# kEscapedInQuotes{{{0x00, 0x1F}, ...}}  ->  the inside of a character class,
+# \u0000-\u001f...
+function(js_escape point out)
+  string(SUBSTRING "${point}" 2 -1 digits)
+  string(TOLOWER "${digits}" digits)
+  string(LENGTH "${digits}" length)
+  if(length GREATER 4)
+    message(FATAL_ERROR "${point} in ${ADDRESS_QUOTING} is beyond a \\u escape")
+  endif()
+  math(EXPR padding "4 - ${length}")
+  string(REPEAT "0" ${padding} zeros)
+  set(${out} "\\u${zeros}${digits}" PARENT_SCOPE)
+endfunction()
+file(READ ${ADDRESS_QUOTING} header)
+if(NOT header MATCHES "kEscapedInQuotes{({[^;]*})}")
+  message(FATAL_ERROR "no kEscapedInQuotes in ${ADDRESS_QUOTING}")
+endif()
+string(REGEX MATCHALL "{0x[0-9A-Fa-f]+, 0x[0-9A-Fa-f]+}" ranges "${CMAKE_MATCH_1}")
+if(NOT ranges)
+  message(FATAL_ERROR "no ranges in ${ADDRESS_QUOTING}'s kEscapedInQuotes")
+endif()
+set(ESCAPED_IN_QUOTES_JS "")
+foreach(range IN LISTS ranges)
+  string(REGEX MATCHALL "0x[0-9A-Fa-f]+" ends "${range}")
+  list(GET ends 0 first)
+  list(GET ends 1 last)
+  js_escape(${first} first)
+  js_escape(${last} last)
+  string(APPEND ESCAPED_IN_QUOTES_JS "${first}-${last}")
+endforeach()
 
 foreach(file index.html page.js style.css)
   configure_file(${SOURCE}/${file} ${SITE}/${file} @ONLY)

@@ -31,13 +31,27 @@ std::size_t CharacterLength(std::string_view text) {
   return length;
 }
 
-// C0 controls and DEL, and the C1 controls U+0080 to U+009F (C2 80 to C2 9F).
-bool IsControl(std::string_view character) {
+// The code point of a well-formed UTF-8 character.
+char32_t CodePoint(std::string_view character) {
   const auto lead = static_cast<std::uint8_t>(character.front());
   if (character.size() == 1) {
-    return lead < 0x20 || lead == 0x7F;
+    return lead;
   }
-  return character.size() == 2 && lead == 0xC2 && static_cast<std::uint8_t>(character[1]) < 0xA0;
+  char32_t point = lead & (0x7FU >> character.size());
+  for (std::size_t i = 1; i < character.size(); ++i) {
+    point = (point << 6U) | (static_cast<std::uint8_t>(character[i]) & 0x3FU);
+  }
+  return point;
+}
+
+bool IsEscaped(std::string_view character) {
+  const char32_t point = CodePoint(character);
+  for (const CodePointRange& range : kEscapedInQuotes) {
+    if (point >= range.first && point <= range.last) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void AppendEscaped(std::string& out, std::string_view bytes) {
@@ -57,7 +71,7 @@ std::string QuotedAsInTheAddress(std::string_view text) {
   while (!text.empty()) {
     const std::size_t length = CharacterLength(text);
     const std::string_view character = text.substr(0, length == 0 ? 1 : length);
-    if (length == 0 || IsControl(character)) {
+    if (length == 0 || IsEscaped(character)) {
       AppendEscaped(quoted, character);
     } else {
       quoted += character;

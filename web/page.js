@@ -5,9 +5,6 @@
 // itself (zorbis-lab.js and .wasm) maps the keys and draws the rows.
 (() => {
   const ROWS = 25;
-  // Below the 640 pixels of the PC's 80 columns of 8-pixel cells, the
-  // 40-column mode, as the terminal takes it below 80 columns.
-  const NARROW_BELOW = 640;
   // The font's advance and line height, in em (see style.css).
   const ADVANCE = 1233 / 2048, LINE = (1901 + 483) / 2048;
   // The modifier bits zl_key takes (src/platform/web/modifier_bits.hpp).
@@ -55,8 +52,10 @@
 
   const chosenColumns = address.get("columns");
   if (chosenColumns === "80" || chosenColumns === "40") columnsChoice.value = chosenColumns;
-  const columnsFor = () =>
-    Number(columnsChoice.value) || (window.innerWidth < NARROW_BELOW ? 40 : 80);
+  // The width the style sheet gives a window of this size (below 640
+  // pixels, the 40-column mode), where no width was chosen.
+  const styled = (property) => Number(getComputedStyle(root).getPropertyValue(property));
+  const columnsFor = () => Number(columnsChoice.value) || styled("--fitting-columns");
 
   // The title screen that index.html shows for the mode this session takes;
   // the other goes. Until then the style sheet shows the one a window of

@@ -5,8 +5,6 @@
 // itself (zorbis-lab.js and .wasm) maps the keys and draws the rows.
 (() => {
   const ROWS = 25;
-  // The font's advance and line height, in em (see style.css).
-  const ADVANCE = 1233 / 2048, LINE = (1901 + 483) / 2048;
   // The modifier bits zl_key takes (src/platform/web/modifier_bits.hpp).
   const @MODIFIER_BITS_JS@;
   // What stands between two frames of the saved transcript, as between
@@ -174,7 +172,10 @@
   // pixels, the screen's corner on a pixel, so that block and box glyphs
   // join without seams. The row is a little lower than the glyphs are tall
   // (never taller), so rows overlap rather than leave a gap.
+  // The font's advance and line height, in em: style.css's.
+  let font = null;
   function layout() {
+    font ??= { advance: styled("--advance"), line: styled("--line") };
     const ratio = window.devicePixelRatio || 1;
     const viewportHeight = window.visualViewport ? window.visualViewport.height : window.innerHeight;
     root.style.setProperty("--viewport-height", `${viewportHeight}px`);
@@ -183,11 +184,11 @@
     root.classList.toggle("typing", typing);
     measuredBelow = belowScreen();
     const height = viewportHeight - measuredBelow;
-    let fit = Math.min(width / columns, (height / ROWS) * (ADVANCE / LINE));
-    if (typing && fit / ADVANCE < READABLE) fit = Math.max(width / columns, READABLE * ADVANCE);
+    let fit = Math.min(width / columns, (height / ROWS) * (font.advance / font.line));
+    if (typing && fit / font.advance < READABLE) fit = Math.max(width / columns, READABLE * font.advance);
     const cellWidth = Math.max(1, Math.floor(fit * ratio));
-    const fontSize = cellWidth / ADVANCE / ratio;
-    const cellHeight = Math.max(1, Math.floor(fontSize * LINE * ratio));
+    const fontSize = cellWidth / font.advance / ratio;
+    const cellHeight = Math.max(1, Math.floor(fontSize * font.line * ratio));
     main.style.setProperty("--font-size", `${fontSize}px`);
     main.style.setProperty("--cell-width", `${cellWidth / ratio}px`);
     main.style.setProperty("--cell-height", `${cellHeight / ratio}px`);

@@ -4,6 +4,7 @@
 // row and column on the first line, then the 25 rows as index.html's
 // elements, one after the other on the second.
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,7 +22,7 @@ namespace {
 class FirstFramePage final : public zl::Page {
  public:
   void ShowRow(int row, std::string_view text) override {
-    rows_[static_cast<std::size_t>(row - 1)] = std::string(text);
+    rows_.at(static_cast<std::size_t>(row - 1)) = std::string(text);
   }
   void ShowCursor(int row, int column) override {
     cursorRow_ = row;
@@ -65,7 +66,7 @@ class FirstFramePage final : public zl::Page {
     std::fwrite(out.data(), 1, out.size(), stdout);
   }
 
-  std::string rows_[zl::TextScreen::kHeight];
+  std::array<std::string, zl::TextScreen::kHeight> rows_{};
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   bool printed_ = false;

@@ -285,9 +285,13 @@ TEST(KeyDecoder, BrokenSequences) {
   });
 }
 
+// A control string's or a mouse report's opener alone, as Alt with a key,
+// waits for the Esc delay as a lone Esc does.
 TEST(KeyDecoder, CutOffSequencesGiveOneKeyAtTimeout) {
   const std::vector<std::string> cutOff = {
-      "\x1b[", "\x1b[1;5", "\x1bO", "\x1bO2", "\x1b[[", "\x1b[1 ", "\x1b\xe2\x99",
+      "\x1b[",          "\x1b[1;5",        "\x1bO",  "\x1bO2",   "\x1b[[", "\x1b[1 ",
+      "\x1b\xe2\x99",   "\x1b]",           "\x1bP",  "\x1b_",    "\x1b^",  "\x1bX",
+      "\x1b]11;rgb:00", "\x1b]11;rgb\x1b", "\x1b[M", "\x1b[M !",
   };
   for (const std::string& bytes : cutOff) {
     SCOPED_TRACE(ByteNames(bytes));
@@ -297,7 +301,7 @@ TEST(KeyDecoder, CutOffSequencesGiveOneKeyAtTimeout) {
     EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kNone}));
     EXPECT_FALSE(decoder.Pending());
     // What comes after the timeout is a new key, not the rest of the sequence.
-    EXPECT_EQ(Describe(Feed(decoder, "D")), Describe({Ch('D')}));
+    EXPECT_EQ(Describe(Feed(decoder, "Dab")), Describe({Ch('D'), Ch('a'), Ch('b')}));
   }
 }
 
@@ -332,23 +336,6 @@ TEST(KeyDecoder, ControlStringsAndMouseReportsAreOneKey) {
       // with parameters, M is an ordinary final byte
       {"\x1b[1M", {kNone}},
   });
-}
-
-// Alone, as Alt with a key, an opener waits for the Esc delay as a lone Esc
-// does; a key typed after the delay is a key again.
-TEST(KeyDecoder, CutOffControlStringsAndReportsEndAtTheTimeout) {
-  const std::vector<std::string> cutOff = {
-      "\x1b]",          "\x1bP",           "\x1b_",  "\x1b^",    "\x1bX",
-      "\x1b]11;rgb:00", "\x1b]11;rgb\x1b", "\x1b[M", "\x1b[M !",
-  };
-  for (const std::string& bytes : cutOff) {
-    SCOPED_TRACE(ByteNames(bytes));
-    KeyDecoder decoder;
-    EXPECT_TRUE(Feed(decoder, bytes).empty());
-    EXPECT_TRUE(decoder.Pending());
-    EXPECT_EQ(Describe(FinishPending(decoder)), Describe({kNone}));
-    EXPECT_EQ(Describe(Feed(decoder, "ab")), Describe({Ch('a'), Ch('b')}));
-  }
 }
 
 TEST(KeyDecoder, LongModifierListsStillDecode) {

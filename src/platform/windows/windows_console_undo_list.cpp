@@ -34,30 +34,31 @@ WindowsConsoleUndoList::Undo& WindowsConsoleUndoList::Next() {
 
 bool WindowsConsoleUndoList::SetMode(WindowsConsoleStream stream, std::uint32_t found,
                                      std::uint32_t taken) {
+  return Take(Kind::kMode, stream, found, taken);
+}
+
+bool WindowsConsoleUndoList::SetOutputCodePage(std::uint32_t found, std::uint32_t taken) {
+  return Take(Kind::kCodePage, WindowsConsoleStream::kOutput, found, taken);
+}
+
+bool WindowsConsoleUndoList::Take(Kind kind, WindowsConsoleStream stream, std::uint32_t found,
+                                  std::uint32_t taken) {
   // In force before the change, so that a handler running meanwhile still
   // restores; taken back unrun when the console refuses.
   Undo& undo = Next();
-  undo.kind = Kind::kMode;
+  undo.kind = kind;
   undo.stream = stream;
   undo.found = found;
   ++count_;
-  if (!console_.SetMode(stream, taken)) {
+  if (!Apply(kind, stream, taken)) {
     --count_;
     return false;
   }
   return true;
 }
 
-bool WindowsConsoleUndoList::SetOutputCodePage(std::uint32_t found, std::uint32_t taken) {
-  Undo& undo = Next();
-  undo.kind = Kind::kCodePage;
-  undo.found = found;
-  ++count_;
-  if (!console_.SetOutputCodePage(taken)) {
-    --count_;
-    return false;
-  }
-  return true;
+bool WindowsConsoleUndoList::Apply(Kind kind, WindowsConsoleStream stream, std::uint32_t value) {
+  return kind == Kind::kMode ? console_.SetMode(stream, value) : console_.SetOutputCodePage(value);
 }
 
 WindowsConsoleUndoList::BytesHandle WindowsConsoleUndoList::PushBytes(std::string_view bytes) {
@@ -77,9 +78,8 @@ void WindowsConsoleUndoList::UpdateBytes(BytesHandle handle, std::string_view by
 bool WindowsConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
   switch (undo.kind) {
     case Kind::kMode:
-      return console_.SetMode(undo.stream, undo.found);
     case Kind::kCodePage:
-      return console_.SetOutputCodePage(undo.found);
+      return Apply(undo.kind, undo.stream, undo.found);
     case Kind::kBytes: {
       if (!writeBytes) {
         return true;

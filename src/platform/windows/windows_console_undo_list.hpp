@@ -63,6 +63,10 @@ class WindowsConsoleUndoList {
   static constexpr std::size_t kMaxUndos = 16;
 
   Undo& Next();
+  // A mode or the code page set to `taken`, its undo back to `found` in
+  // force first.
+  bool Take(Kind kind, WindowsConsoleStream stream, std::uint32_t found, std::uint32_t taken);
+  bool Apply(Kind kind, WindowsConsoleStream stream, std::uint32_t value);
   bool Run(const Undo& undo, bool writeBytes);
 
   WindowsConsoleApi& console_;

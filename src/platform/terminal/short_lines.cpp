@@ -163,13 +163,7 @@ std::string ShortLines::Rewrite(std::string_view frame) {
       Append(element, out);
     }
   }
-  if (endsBlank_) {
-    // A blank end would be erased by the console instead of drawn.
-    if (cursor_.row == 0) {
-      Refuse("a blank end with the cursor's place not known");
-    }
-    Append(CursorBack(), out);
-  }
+  DrawBlankEnd(out);
   return out;
 }
 
@@ -183,12 +177,7 @@ std::string ShortLines::OnFreshLine(std::string_view leave) {
 void ShortLines::Append(std::string_view element, std::string& out) {
   if (element == "\n") {
     // The console's own line end: it starts a line, as this one does.
-    if (endsBlank_) {
-      if (cursor_.row == 0) {
-        Refuse("a blank end with the cursor's place not known");
-      }
-      Append(CursorBack(), out);
-    }
+    DrawBlankEnd(out);
     out += element;
     cells_ = 0;
     endsBlank_ = false;
@@ -209,6 +198,17 @@ void ShortLines::Append(std::string_view element, std::string& out) {
 std::string ShortLines::CursorBack() const {
   // Past the last column the cursor stays on it.
   return escape::CursorPosition(cursor_.row, std::min(cursor_.column, width_));
+}
+
+// A blank end would be erased by the console instead of drawn.
+void ShortLines::DrawBlankEnd(std::string& out) {
+  if (!endsBlank_) {
+    return;
+  }
+  if (cursor_.row == 0) {
+    Refuse("a blank end with the cursor's place not known");
+  }
+  Append(CursorBack(), out);
 }
 
 void ShortLines::BreakLine(std::string& out) {

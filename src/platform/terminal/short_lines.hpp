@@ -50,6 +50,7 @@ class ShortLines {
   };
 
   void Append(std::string_view element, std::string& out);
+  void DrawBlankEnd(std::string& out);
   void BreakLine(std::string& out);
   void Track(std::string_view element);
   void TrackSequence(std::string_view sequence);

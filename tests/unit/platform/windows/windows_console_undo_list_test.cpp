@@ -20,6 +20,9 @@ namespace {
 
 using Changes = std::vector<std::string>;
 
+// The fake console's modes and code page as found, given back newest first.
+const Changes kFoundGivenBack{"input 0x1f7", "code page 437", "output 0x3"};
+
 TEST(WindowsConsoleSetup, TakesRawKeysVirtualTerminalOutputAndUtf8) {
   FakeWindowsConsole console;
   WindowsConsoleUndoList session(console);
@@ -39,7 +42,7 @@ TEST(WindowsConsoleSetup, LeavesEveryModeAndTheCodePageAsFoundNewestFirst) {
     session.PushBytes("\x1b[?25h\r\n");
     console.changes.clear();
     EXPECT_TRUE(session.Leave(false));
-    EXPECT_EQ(console.changes, (Changes{"input 0x1f7", "code page 437", "output 0x3"}));
+    EXPECT_EQ(console.changes, kFoundGivenBack);
     EXPECT_EQ(console.written, "\x1b[?25h\r\n");
     // Twice is once.
     EXPECT_TRUE(session.Leave(false));
@@ -121,7 +124,7 @@ TEST(WindowsConsoleUndoList, TheCrashPathRunsTheUndosOnceAndTheSessionsLeaveNoMo
   WindowsConsoleUndoList::LeaveAfterCrash();
   WindowsConsoleUndoList::LeaveAfterCrash();
   EXPECT_TRUE(session.Leave(false));
-  EXPECT_EQ(console.changes, (Changes{"input 0x1f7", "code page 437", "output 0x3"}));
+  EXPECT_EQ(console.changes, kFoundGivenBack);
   EXPECT_EQ(console.written, "back");
 }
 
@@ -169,7 +172,7 @@ TEST(WindowsConsoleUndoList, AThreadThatComesWhileAnotherLeavesWaitsForItAndUndo
   // The handler's thread is leaving: the main thread's Leave returns only
   // once the console is back.
   EXPECT_TRUE(session.Leave(false));
-  EXPECT_EQ(fake.changes, (Changes{"input 0x1f7", "code page 437", "output 0x3"}));
+  EXPECT_EQ(fake.changes, kFoundGivenBack);
   handler.join();
   EXPECT_FALSE(console.overlapped);
 }

@@ -15,8 +15,6 @@ std::atomic<bool> ctrlCIsAKey{true};
 std::atomic<unsigned> ctrlCPresses{0};
 HANDLE wakeEvent = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
-using SignalHandler = void (*)(int);
-SignalHandler previousAbort = SIG_DFL;
 
 BOOL WINAPI OnControl(DWORD event) {
   if (event == CTRL_C_EVENT && ctrlCIsAKey) {
@@ -52,7 +50,7 @@ bool InstallWindowsConsoleControl(WindowsConsoleControlOptions options) {
     }
   }
   previousFilter = SetUnhandledExceptionFilter(OnCrash);
-  previousAbort = std::signal(SIGABRT, OnAbort);
+  std::signal(SIGABRT, OnAbort);
   return SetConsoleCtrlHandler(OnControl, TRUE) != 0;
 }
 

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   if (!host.plainOutput) {
     const zl::TerminalSize size = zl::ReadTerminalSize(STDOUT_FILENO);
     host.columns = size.columns;
-    if (!zl::LargeEnough(size.columns, size.rows)) {
+    if (!zl::LargeEnough(size.columns, size.rows, zl::kTerminalHelp.screen)) {
       return zl::kExitFailure;
     }
   }

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   int columns = zl::TextScreen::kMaxWidth;
   if (const auto window = console.Window()) {
     columns = window->columns;
-    if (!zl::LargeEnough(window->columns, window->rows, "console")) {
+    if (!zl::LargeEnough(window->columns, window->rows, zl::kWindowsHelp.screen)) {
       return zl::kExitFailure;
     }
   }

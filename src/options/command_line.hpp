@@ -24,7 +24,7 @@ std::variant<ProgramOptions, int> StartFromCommandLine(int argc, const char* con
 // False, after one line on standard error saying so, when a terminal or
 // console window of `columns` x `rows` is too small for the program: it
 // needs 40 columns and the 24 rows of the text window. `window` names it
-// in the line: "terminal", "console".
-bool LargeEnough(int columns, int rows, std::string_view window = "terminal");
+// in the line, as the platform's help does (`PlatformHelp::screen`).
+bool LargeEnough(int columns, int rows, std::string_view window);
 
 }  // namespace zl

@@ -76,12 +76,16 @@ foreach(folder IN LISTS test_folders_found)
   endif()
 endforeach()
 
-# Every path the map names, as `path` or `folder/`.
+# Every path the map names, as `path` or `folder/`, under a folder it maps
+# or at the top of the tree.
+set(named_roots ${mapped_folders} tests)
+list(TRANSFORM named_roots REPLACE "\\." "\\\\.")
+list(JOIN named_roots "|" named_roots)
 string(REGEX MATCHALL "`[^` ]+`" quoted_names "${map}")
 set(gone "")
 foreach(quoted IN LISTS quoted_names)
   string(REPLACE "`" "" path "${quoted}")
-  if(path MATCHES "^(src|support|web|\\.ci|cmake|bench|fuzz|stress|packaging|docs|tests)/"
+  if(path MATCHES "^(${named_roots})/"
      OR (path MATCHES "^[^/]+$" AND path IN_LIST top))
     if(NOT EXISTS ${ROOT}/${path})
       string(APPEND gone "\n  ${path}")

@@ -4,6 +4,7 @@
 // (puppeteer-core, WebDriver BiDi) or WebKitGTK (WebKitWebDriver). The
 // engine is $ZORBIS_LAB_ENGINE's: chromium (the default), firefox or webkit.
 import { createServer } from "node:http";
+import { after, afterEach, before } from "node:test";
 import { readFile, access } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -151,6 +152,44 @@ export async function serveSite(extra = {}) {
 // always on a display of its own (the browser's `display`).
 export function launchBrowser(options = {}) {
   return engines[engine](options);
+}
+
+// The site served and one browser for the tests of a file (or of the
+// describe it is called in), from before the first to after the last.
+// `newContext(options)` opens a browser context that is closed when its test
+// ends, passed or not: a failed test leaves no browser behind. `open(options)`
+// is a page in a context of its own, 1024 by 640 unless the options say
+// otherwise, with the page's errors in `page.errors`.
+export function siteInBrowser() {
+  const opened = [];
+  const lab = {
+    async newContext(options) {
+      const context = await lab.browser.newContext(options);
+      opened.push(context);
+      return context;
+    },
+    async open(options = {}) {
+      const context = await lab.newContext({ viewport: { width: 1024, height: 640 }, ...options });
+      const page = await context.newPage();
+      page.errors = [];
+      page.on("pageerror", (error) => page.errors.push(error.message));
+      // A refusal of the Content-Security-Policy, among others, is an error.
+      page.on("console", (entry) => { if (entry.type() === "error") page.errors.push(entry.text()); });
+      return { context, page };
+    },
+  };
+  before(async () => {
+    lab.server = await serveSite();
+    lab.browser = await launchBrowser();
+  });
+  after(async () => {
+    await lab.browser?.close();
+    lab.server?.close();
+  });
+  afterEach(async () => {
+    await Promise.allSettled(opened.splice(0).map((context) => context.close()));
+  });
+  return lab;
 }
 
 // The text of each row of #screen.

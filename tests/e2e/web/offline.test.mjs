@@ -8,41 +8,27 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { deflateRawSync } from "node:zlib";
 import {
-  can, launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits, waitForStatus, windowText,
+  can, repository, screenRows, site, siteInBrowser, waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 
 const itWhere = (possible) => (possible ? it : () => {});
 
 describe("the page as an app", () => {
-let server;
-let browser;
+const lab = siteInBrowser();
 let copy;
 before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
   copy = await mkdtemp(join(tmpdir(), "zorbis-lab-site-"));
 });
 after(async () => {
-  await browser?.close();
-  server?.close();
   await rm(copy, { recursive: true, force: true });
 });
-
-// A context for one test, closed when the test ends, passed or not; and
-// the network and the build served as they were, whatever a test left.
-const opened = [];
+// The network and the build served as they were, whatever a test left.
 afterEach(async () => {
-  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
-  server.dropped = [];
-  server.offline = false;
-  server.root = site;
+  lab.server.dropped = [];
+  lab.server.offline = false;
+  lab.server.root = site;
   await rm(copy, { recursive: true, force: true });
 });
-async function newContext(options) {
-  const context = await browser.newContext(options);
-  opened.push(context);
-  return context;
-}
 
 // The build's version, as the worker in `folder` has it.
 async function version(folder) {
@@ -91,10 +77,10 @@ function stamp(folder) {
 async function visited(folder) {
   if (folder === copy) {
     await cp(site, copy, { recursive: true });
-    server.root = copy;
+    lab.server.root = copy;
   }
-  const page = await (await newContext()).newPage();
-  await page.goto(`${server.url}?ticks=0`);
+  const page = await (await lab.newContext()).newPage();
+  await page.goto(`${lab.server.url}?ticks=0`);
   await waitForLineWaits(page, 1);
   await offlineReady(page, folder);
   return page;
@@ -103,7 +89,7 @@ async function visited(folder) {
 describe("offline", () => {
   it("after one visit, a reload with no network runs the program from the cache", async () => {
     const page = await visited(site);
-    server.offline = true;
+    lab.server.offline = true;
     await page.reload();
     await waitForLineWaits(page, 1);
     await page.keyboard.press("Enter");
@@ -118,8 +104,8 @@ describe("offline", () => {
     const frames = (await readFile(join(golden, "whole_session.txt"), "utf8")).split("\f\n");
     const keys = deflateRawSync(Buffer.from(lines.map((line) => `${line}\r`).join(""), "latin1"));
     const page = await visited(site);
-    server.offline = true;
-    await page.goto(`${server.url}?ticks=47130&columns=80&keys=${keys.toString("base64url")}`);
+    lab.server.offline = true;
+    await page.goto(`${lab.server.url}?ticks=47130&columns=80&keys=${keys.toString("base64url")}`);
     await waitForLineWaits(page, lines.length + 1);
     assert.equal(await windowText(page), frames[lines.length]);
   });
@@ -133,7 +119,7 @@ describe("offline", () => {
     await page.reload();
     assert.equal(await page.title(), "Zorbi's Lab, again");
     await offlineReady(page, copy);
-    server.offline = true;
+    lab.server.offline = true;
     await page.reload();
     assert.equal(await page.title(), "Zorbi's Lab, again");
     await waitForLineWaits(page, 1);
@@ -158,12 +144,12 @@ describe("one build at a time, on a network that drops a request", () => {
   it("a new build whose WebAssembly does not arrive runs none of the old build's with it", async () => {
     const page = await visited(copy);
     await newBuild();
-    server.dropped = ["zorbis-lab.wasm"];
+    lab.server.dropped = ["zorbis-lab.wasm"];
     await page.reload();
     assert.deepEqual(await builds(page), ["Zorbi's Lab, again", "new"]);
     assert.match(await outcome(page), /^not started: .*could not be loaded/);
     // Once the network gives it, the new build runs whole.
-    server.dropped = [];
+    lab.server.dropped = [];
     await page.click("#retry");
     await waitForLineWaits(page, 1);
     assert.deepEqual(await builds(page), ["Zorbi's Lab, again", "new"]);
@@ -172,7 +158,7 @@ describe("one build at a time, on a network that drops a request", () => {
   it("when the page itself does not arrive, all of it comes from the cache, not the server's new build", async () => {
     const page = await visited(copy);
     await newBuild();
-    server.dropped = ["index.html"];
+    lab.server.dropped = ["index.html"];
     await page.reload();
     assert.equal(await outcome(page), "running");
     assert.deepEqual(await builds(page), ["Zorbi's Lab", "old"]);
@@ -180,7 +166,7 @@ describe("one build at a time, on a network that drops a request", () => {
 
   it("the same build whose WebAssembly does not arrive runs from the cache", async () => {
     const page = await visited(site);
-    server.dropped = ["zorbis-lab.wasm"];
+    lab.server.dropped = ["zorbis-lab.wasm"];
     await page.reload();
     assert.equal(await outcome(page), "running");
   });
@@ -194,7 +180,7 @@ describe("one build at a time, on a network that drops a request", () => {
     await page.reload();
     await waitForLineWaits(page, 1);
     await offlineReady(page, site);
-    server.offline = true;
+    lab.server.offline = true;
     await page.reload();
     assert.equal(await outcome(page), "running");
   });
@@ -202,9 +188,9 @@ describe("one build at a time, on a network that drops a request", () => {
 
 describe("installable", () => {
   it("has a manifest: name, icons, standalone, colours; and a home-screen icon for iOS", async () => {
-    const context = await newContext();
+    const context = await lab.newContext();
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(lab.server.url);
     await waitForLineWaits(page, 1);
     // Each icon as the browser decodes it: its type and its size in pixels.
     const manifest = await page.evaluate(async () => {
@@ -236,9 +222,9 @@ describe("installable", () => {
   // Whether the browser takes the page for an app it can install is
   // Chromium's own notion, asked through its DevTools protocol.
   itWhere(can.devTools)("Chromium takes it for an installable app", async () => {
-    const context = await newContext();
+    const context = await lab.newContext();
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(lab.server.url);
     await waitForLineWaits(page, 1);
     const cdp = await context.newCDPSession(page);
     const { errors, data } = await cdp.send("Page.getAppManifest");

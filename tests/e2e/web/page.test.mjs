@@ -1,12 +1,12 @@
 // The page in each engine: real key events, taps, paste, the two text
 // modes, the end and a new start, as a visitor meets them.
-import { after, afterEach, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import {
-  can, engine, launchBrowser, phoneViewport, putOnClipboard, readClipboard, repository, screenRows, serveSite, site,
+  can, engine, phoneViewport, putOnClipboard, readClipboard, repository, screenRows, site, siteInBrowser,
   waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 import { titleScreenshot, litFraction } from "./screenshot.mjs";
@@ -24,39 +24,15 @@ const menuRows = [
 const itWhere = (possible) => (possible ? it : () => {});
 const describeWhere = (possible) => (possible ? describe : () => {});
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// Every context a test opened is closed when it ends, whether it passed or
-// not: a failed test leaves no browser behind.
-const opened = [];
-afterEach(async () => {
-  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
-});
+const lab = siteInBrowser();
 
 async function open(query = `?ticks=${goldenTicks}`, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 640 }, ...options });
-  opened.push(context);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  // A refusal of the Content-Security-Policy, among others, is an error.
-  page.on("console", (entry) => { if (entry.type() === "error") errors.push(entry.text()); });
-  page.errors = errors;
-  return { context, page, query };
+  return { ...(await lab.open(options)), query };
 }
 
 async function start(query, options) {
   const opened = await open(query, options);
-  await opened.page.goto(server.url + opened.query);
+  await opened.page.goto(lab.server.url + opened.query);
   return opened;
 }
 
@@ -124,7 +100,7 @@ describe("the recorded session", () => {
     // 00:43:08.660 falls in tick 47130 (ticks of 65536/1193180 s since midnight).
     const { context, page } = await open("", { timezoneId: "America/New_York" });
     await page.clock.setFixedTime(new Date("2026-06-01T00:43:08.660-04:00"));
-    await page.goto(server.url);
+    await page.goto(lab.server.url);
     await replayGolden(page);
     await context.close();
   });
@@ -221,7 +197,7 @@ describe("paste", () => {
 describe("what is typed before the program runs", () => {
   // The program held back on the network: the title is up, the program not.
   async function startHeld() {
-    server.held = ["zorbis-lab.wasm"];
+    lab.server.held = ["zorbis-lab.wasm"];
     const opened = await start();
     await opened.page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"'), null, { timeout: 10000 });
     await opened.page.waitForTimeout(300);
@@ -239,14 +215,14 @@ describe("what is typed before the program runs", () => {
       await page.keyboard.insertText("é");
       await page.keyboard.press("d");
       assert.equal(await row(page, 23), "?", "nothing shows before the program runs");
-      server.release();
+      lab.server.release();
       await waitForLineWaits(page, 2);
       await rowBecomes(page, 6, "? ab céd");
       assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
       // The first line was "x": its frame is in the transcript.
       assert.deepEqual(page.errors, []);
     } finally {
-      server.release();
+      lab.server.release();
       await context.close();
     }
   });
@@ -255,19 +231,19 @@ describe("what is typed before the program runs", () => {
   // input the HTML focuses. Needs a navigation that does not wait for the
   // script held back.
   itWhere(can.navigateBeforeLoad)("keys typed before the page's own script has run reach the program too", async () => {
-    server.held = ["page.js"];
+    lab.server.held = ["page.js"];
     const { context, page } = await open();
     try {
-      await page.goto(server.url + `?ticks=${goldenTicks}`, { waitUntil: "commit" });
+      await page.goto(lab.server.url + `?ticks=${goldenTicks}`, { waitUntil: "commit" });
       await page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"') &&
                                        document.activeElement?.id === "keys", null, { timeout: 10000 });
       assert.equal(await page.$eval("#status", (status) => status.dataset.state), "loading");
       for (const key of ["x", "Enter", "a", "b"]) await page.keyboard.press(key);
-      server.release();
+      lab.server.release();
       await waitForLineWaits(page, 2);
       await rowBecomes(page, 6, "? ab");
     } finally {
-      server.release();
+      lab.server.release();
       await context.close();
     }
   });
@@ -281,11 +257,11 @@ describe("what is typed before the program runs", () => {
       await page.keyboard.press("Escape");
       await page.click("#screen");
       await page.keyboard.press("z");
-      server.release();
+      lab.server.release();
       await waitForLineWaits(page, 1);
       await rowBecomes(page, 23, "? z");
     } finally {
-      server.release();
+      lab.server.release();
       await context.close();
     }
   });
@@ -351,7 +327,7 @@ describe("a fault in the program", () => {
     const { context, page } = await open();
     try {
       await page.addInitScript(trapAtF9);
-      await page.goto(server.url + `?ticks=${goldenTicks}`);
+      await page.goto(lab.server.url + `?ticks=${goldenTicks}`);
       await waitForLineWaits(page, 1);
       await page.keyboard.press("a");
       await page.keyboard.press("F9");
@@ -570,7 +546,7 @@ async function startAsMac() {
   const { context, page } = await open();
   await page.addInitScript(() =>
     Object.defineProperty(Navigator.prototype, "platform", { get: () => "MacIntel" }));
-  await page.goto(server.url + `?ticks=${goldenTicks}`);
+  await page.goto(lab.server.url + `?ticks=${goldenTicks}`);
   await waitForLineWaits(page, 1);
   return { context, page };
 }
@@ -977,18 +953,18 @@ describe("the page's look and messages", () => {
 
   it("a missing zorbis-lab.js or .wasm says so for people, with a retry that works", async () => {
     for (const file of ["zorbis-lab.js", "zorbis-lab.wasm"]) {
-      server.missing = [file];
+      lab.server.missing = [file];
       const { context, page } = await start();
       try {
         await waitForStatus(page, "not-started");
         const text = await page.textContent("#message");
         assert.match(text, /could not be loaded.*retry/i, file);
         assert.doesNotMatch(text, /ASSERTIONS|undefined|Aborted/);
-        server.missing = [];
+        lab.server.missing = [];
         await page.click("#retry");
         await waitForLineWaits(page, 1);
       } finally {
-        server.missing = [];
+        lab.server.missing = [];
         await context.close();
       }
     }
@@ -998,18 +974,18 @@ describe("the page's look and messages", () => {
     const wasm = await readFile(join(site, "zorbis-lab.wasm"));
     for (const [how, body] of [["corrupt", Buffer.from("not a program at all")],
                                ["cut short", wasm.subarray(0, wasm.length >> 1)]]) {
-      server.replaced = { "zorbis-lab.wasm": body };
+      lab.server.replaced = { "zorbis-lab.wasm": body };
       const { context, page } = await start();
       try {
         await waitForStatus(page, "not-started");
         const text = await page.textContent("#message");
         assert.match(text, /could not be started/, how);
         assert.doesNotMatch(text, /did not arrive|ASSERTIONS|undefined|Aborted/, how);
-        server.replaced = {};
+        lab.server.replaced = {};
         await page.click("#retry");
         await waitForLineWaits(page, 1);
       } finally {
-        server.replaced = {};
+        lab.server.replaced = {};
         await context.close();
       }
     }

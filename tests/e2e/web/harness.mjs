@@ -103,6 +103,11 @@ export async function serveSite(extra = {}) {
     released();
     holding = hold();
   };
+  // As it was at first, whatever a test changed.
+  served.reset = () => {
+    Object.assign(served, { root: site, missing: [], dropped: [], replaced: {}, offline: false });
+    served.release();
+  };
   const server = createServer(async (request, response) => {
     if (served.offline) {
       request.socket.destroy();
@@ -156,8 +161,9 @@ export function launchBrowser(options = {}) {
 
 // The site served and one browser for the tests of a file (or of the
 // describe it is called in), from before the first to after the last.
-// `newContext(options)` opens a browser context that is closed when its test
-// ends, passed or not: a failed test leaves no browser behind. `open(options)`
+// When a test ends, passed or not, the server is put back as it was at
+// first and each context the test opened with `newContext(options)` is
+// closed: a failed test leaves no browser behind. `open(options)`
 // is a page in a context of its own, 1024 by 640 unless the options say
 // otherwise, with the page's errors in `page.errors`.
 export function siteInBrowser() {
@@ -187,6 +193,7 @@ export function siteInBrowser() {
     lab.server?.close();
   });
   afterEach(async () => {
+    lab.server.reset();
     await Promise.allSettled(opened.splice(0).map((context) => context.close()));
   });
   return lab;

@@ -22,11 +22,8 @@ before(async () => {
 after(async () => {
   await rm(copy, { recursive: true, force: true });
 });
-// The network and the build served as they were, whatever a test left.
+// The copy a test built, gone after it.
 afterEach(async () => {
-  lab.server.dropped = [];
-  lab.server.offline = false;
-  lab.server.root = site;
   await rm(copy, { recursive: true, force: true });
 });
 

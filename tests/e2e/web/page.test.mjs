@@ -207,24 +207,20 @@ describe("what is typed before the program runs", () => {
 
   it("keys, a paste and a soft keyboard's text reach the program in order once it starts", async () => {
     const { context, page } = await startHeld();
-    try {
-      await page.click("#screen");
-      for (const key of ["x", "y", "Backspace", "Enter", "a"]) await page.keyboard.press(key);
-      await putOnClipboard(page, "b c");
-      await page.keyboard.press("Control+Shift+KeyV");
-      await page.keyboard.insertText("é");
-      await page.keyboard.press("d");
-      assert.equal(await row(page, 23), "?", "nothing shows before the program runs");
-      lab.server.release();
-      await waitForLineWaits(page, 2);
-      await rowBecomes(page, 6, "? ab céd");
-      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
-      // The first line was "x": its frame is in the transcript.
-      assert.deepEqual(page.errors, []);
-    } finally {
-      lab.server.release();
-      await context.close();
-    }
+    await page.click("#screen");
+    for (const key of ["x", "y", "Backspace", "Enter", "a"]) await page.keyboard.press(key);
+    await putOnClipboard(page, "b c");
+    await page.keyboard.press("Control+Shift+KeyV");
+    await page.keyboard.insertText("é");
+    await page.keyboard.press("d");
+    assert.equal(await row(page, 23), "?", "nothing shows before the program runs");
+    lab.server.release();
+    await waitForLineWaits(page, 2);
+    await rowBecomes(page, 6, "? ab céd");
+    assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
+    // The first line was "x": its frame is in the transcript.
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 
   // The title paints before page.js has run: keys typed then go into the
@@ -233,37 +229,29 @@ describe("what is typed before the program runs", () => {
   itWhere(can.navigateBeforeLoad)("keys typed before the page's own script has run reach the program too", async () => {
     lab.server.held = ["page.js"];
     const { context, page } = await open();
-    try {
-      await page.goto(lab.server.url + `?ticks=${goldenTicks}`, { waitUntil: "commit" });
-      await page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"') &&
-                                       document.activeElement?.id === "keys", null, { timeout: 10000 });
-      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "loading");
-      for (const key of ["x", "Enter", "a", "b"]) await page.keyboard.press(key);
-      lab.server.release();
-      await waitForLineWaits(page, 2);
-      await rowBecomes(page, 6, "? ab");
-    } finally {
-      lab.server.release();
-      await context.close();
-    }
+    await page.goto(lab.server.url + `?ticks=${goldenTicks}`, { waitUntil: "commit" });
+    await page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"') &&
+                                     document.activeElement?.id === "keys", null, { timeout: 10000 });
+    assert.equal(await page.$eval("#status", (status) => status.dataset.state), "loading");
+    for (const key of ["x", "Enter", "a", "b"]) await page.keyboard.press(key);
+    lab.server.release();
+    await waitForLineWaits(page, 2);
+    await rowBecomes(page, 6, "? ab");
+    await context.close();
   });
 
   it("the browser keeps its own keys meanwhile, and a page key typed then does no harm", async () => {
     const { context, page } = await startHeld();
-    try {
-      await page.keyboard.press("Tab");
-      await page.click("#screen");
-      await page.keyboard.press("Control+f");
-      await page.keyboard.press("Escape");
-      await page.click("#screen");
-      await page.keyboard.press("z");
-      lab.server.release();
-      await waitForLineWaits(page, 1);
-      await rowBecomes(page, 23, "? z");
-    } finally {
-      lab.server.release();
-      await context.close();
-    }
+    await page.keyboard.press("Tab");
+    await page.click("#screen");
+    await page.keyboard.press("Control+f");
+    await page.keyboard.press("Escape");
+    await page.click("#screen");
+    await page.keyboard.press("z");
+    lab.server.release();
+    await waitForLineWaits(page, 1);
+    await rowBecomes(page, 23, "? z");
+    await context.close();
   });
 });
 
@@ -271,28 +259,25 @@ describe("a big paste", () => {
   // Megabytes on the clipboard, as another program's copy.
   for (const mebibytes of [4, 6, 8]) it(`${mebibytes} MiB at a prompt: the line keeps what it holds and the session goes on`, async () => {
     const { context, page } = await start();
-    try {
-      await waitForLineWaits(page, 1);
-      const pasted = "Zorbi ".repeat(Math.ceil((mebibytes << 20) / 6));
-      await putOnClipboard(page, pasted);
-      await page.keyboard.press("Control+Shift+KeyV");
-      // The line's 255 characters, from the prompt on, over the rows it fills.
-      const line = `? ${pasted.slice(0, 255)}`;
-      await page.waitForFunction((expected) => {
-        const rows = [...document.querySelectorAll("#screen > div")].map((row) => row.textContent);
-        const from = rows.findIndex((row) => row.startsWith("? Zorbi"));
-        return from >= 0 && rows.slice(from).join("").trimEnd() === expected;
-      }, line, { timeout: 5000 });
-      await page.keyboard.press("Enter");
-      await waitForLineWaits(page, 2);
-      await rowBecomes(page, 1, "The character Zorbi is the property of Starlight Comics Inc.");
-      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
-      await page.keyboard.press("q");
-      await rowBecomes(page, 6, "? q");
-      assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    await waitForLineWaits(page, 1);
+    const pasted = "Zorbi ".repeat(Math.ceil((mebibytes << 20) / 6));
+    await putOnClipboard(page, pasted);
+    await page.keyboard.press("Control+Shift+KeyV");
+    // The line's 255 characters, from the prompt on, over the rows it fills.
+    const line = `? ${pasted.slice(0, 255)}`;
+    await page.waitForFunction((expected) => {
+      const rows = [...document.querySelectorAll("#screen > div")].map((row) => row.textContent);
+      const from = rows.findIndex((row) => row.startsWith("? Zorbi"));
+      return from >= 0 && rows.slice(from).join("").trimEnd() === expected;
+    }, line, { timeout: 5000 });
+    await page.keyboard.press("Enter");
+    await waitForLineWaits(page, 2);
+    await rowBecomes(page, 1, "The character Zorbi is the property of Starlight Comics Inc.");
+    assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
+    await page.keyboard.press("q");
+    await rowBecomes(page, 6, "? q");
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 });
 
@@ -325,32 +310,29 @@ describe("a fault in the program", () => {
   // Needs a script before the page's own, which WebKit's driver cannot run.
   itWhere(can.runBeforePage)("ends the session with a message and Start again, which starts anew", async () => {
     const { context, page } = await open();
-    try {
-      await page.addInitScript(trapAtF9);
-      await page.goto(lab.server.url + `?ticks=${goldenTicks}`);
-      await waitForLineWaits(page, 1);
-      await page.keyboard.press("a");
-      await page.keyboard.press("F9");
-      await waitForStatus(page, "stopped");
-      assert.equal(await page.textContent("#status"), "Stopped by a fault");
-      assert.match(await page.textContent("#message"), /^Zorbi's Lab stopped: the program failed\. Start again/);
-      assert.equal(await page.isVisible("#message"), true);
-      assert.equal(await page.isVisible("#restart"), true);
-      assert.equal(await page.$eval("#cursor", (cursor) => cursor.hidden), true);
-      await rowBecomes(page, 23, "? a");  // what it showed stays
-      await page.keyboard.press("Enter");  // no key starts a program that failed
-      await page.waitForTimeout(300);
-      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "stopped");
-      await page.click("#restart");
-      await waitForStatus(page, "running");
-      await waitForLineWaits(page, 1);
-      assert.equal(await page.isVisible("#message"), false);
-      await page.keyboard.press("c");
-      await rowBecomes(page, 23, "? c");
-      assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    await page.addInitScript(trapAtF9);
+    await page.goto(lab.server.url + `?ticks=${goldenTicks}`);
+    await waitForLineWaits(page, 1);
+    await page.keyboard.press("a");
+    await page.keyboard.press("F9");
+    await waitForStatus(page, "stopped");
+    assert.equal(await page.textContent("#status"), "Stopped by a fault");
+    assert.match(await page.textContent("#message"), /^Zorbi's Lab stopped: the program failed\. Start again/);
+    assert.equal(await page.isVisible("#message"), true);
+    assert.equal(await page.isVisible("#restart"), true);
+    assert.equal(await page.$eval("#cursor", (cursor) => cursor.hidden), true);
+    await rowBecomes(page, 23, "? a");  // what it showed stays
+    await page.keyboard.press("Enter");  // no key starts a program that failed
+    await page.waitForTimeout(300);
+    assert.equal(await page.$eval("#status", (status) => status.dataset.state), "stopped");
+    await page.click("#restart");
+    await waitForStatus(page, "running");
+    await waitForLineWaits(page, 1);
+    assert.equal(await page.isVisible("#message"), false);
+    await page.keyboard.press("c");
+    await rowBecomes(page, 23, "? c");
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 });
 
@@ -955,18 +937,14 @@ describe("the page's look and messages", () => {
     for (const file of ["zorbis-lab.js", "zorbis-lab.wasm"]) {
       lab.server.missing = [file];
       const { context, page } = await start();
-      try {
-        await waitForStatus(page, "not-started");
-        const text = await page.textContent("#message");
-        assert.match(text, /could not be loaded.*retry/i, file);
-        assert.doesNotMatch(text, /ASSERTIONS|undefined|Aborted/);
-        lab.server.missing = [];
-        await page.click("#retry");
-        await waitForLineWaits(page, 1);
-      } finally {
-        lab.server.missing = [];
-        await context.close();
-      }
+      await waitForStatus(page, "not-started");
+      const text = await page.textContent("#message");
+      assert.match(text, /could not be loaded.*retry/i, file);
+      assert.doesNotMatch(text, /ASSERTIONS|undefined|Aborted/);
+      lab.server.missing = [];
+      await page.click("#retry");
+      await waitForLineWaits(page, 1);
+      await context.close();
     }
   });
 
@@ -976,18 +954,14 @@ describe("the page's look and messages", () => {
                                ["cut short", wasm.subarray(0, wasm.length >> 1)]]) {
       lab.server.replaced = { "zorbis-lab.wasm": body };
       const { context, page } = await start();
-      try {
-        await waitForStatus(page, "not-started");
-        const text = await page.textContent("#message");
-        assert.match(text, /could not be started/, how);
-        assert.doesNotMatch(text, /did not arrive|ASSERTIONS|undefined|Aborted/, how);
-        lab.server.replaced = {};
-        await page.click("#retry");
-        await waitForLineWaits(page, 1);
-      } finally {
-        lab.server.replaced = {};
-        await context.close();
-      }
+      await waitForStatus(page, "not-started");
+      const text = await page.textContent("#message");
+      assert.match(text, /could not be started/, how);
+      assert.doesNotMatch(text, /did not arrive|ASSERTIONS|undefined|Aborted/, how);
+      lab.server.replaced = {};
+      await page.click("#retry");
+      await waitForLineWaits(page, 1);
+      await context.close();
     }
   });
 

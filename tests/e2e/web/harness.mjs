@@ -10,7 +10,7 @@ import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "./engines/chromium.mjs";
 import { launchFirefox } from "./engines/firefox.mjs";
-import { launchWebKit } from "./engines/webkit.mjs";
+import { launchWebKit, startXvfb } from "./engines/webkit.mjs";
 
 export const repository = fileURLToPath(new URL("../../..", import.meta.url));
 // The site that `cmake --preset web` builds, or another copy of it (a
@@ -165,9 +165,12 @@ export function launchBrowser(options = {}) {
 // first and each context the test opened with `newContext(options)` is
 // closed: a failed test leaves no browser behind. `open(options)`
 // is a page in a context of its own, 1024 by 640 unless the options say
-// otherwise, with the page's errors in `page.errors`.
-export function siteInBrowser() {
+// otherwise, with the page's errors in `page.errors`. With `onDisplay`,
+// the browser's windows are on an X display of their own, `browser.display`
+// (WebKit's MiniBrowser always is), for key events from the X server.
+export function siteInBrowser({ onDisplay = false } = {}) {
   const opened = [];
+  let xvfb;
   const lab = {
     async newContext(options) {
       const context = await lab.browser.newContext(options);
@@ -186,10 +189,12 @@ export function siteInBrowser() {
   };
   before(async () => {
     lab.server = await serveSite();
-    lab.browser = await launchBrowser();
+    if (onDisplay && engine !== "webkit") xvfb = await startXvfb();
+    lab.browser = await launchBrowser({ display: xvfb?.display });
   });
   after(async () => {
     await lab.browser?.close();
+    xvfb?.stop();
     lab.server?.close();
   });
   afterEach(async () => {

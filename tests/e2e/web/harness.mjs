@@ -4,12 +4,13 @@
 // (puppeteer-core, WebDriver BiDi) or WebKitGTK (WebKitWebDriver). The
 // engine is $ZORBIS_LAB_ENGINE's: chromium (the default), firefox or webkit.
 import { createServer } from "node:http";
+import { after, afterEach, before } from "node:test";
 import { readFile, access } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "./engines/chromium.mjs";
 import { launchFirefox } from "./engines/firefox.mjs";
-import { launchWebKit } from "./engines/webkit.mjs";
+import { launchWebKit, startXvfb } from "./engines/webkit.mjs";
 
 export const repository = fileURLToPath(new URL("../../..", import.meta.url));
 // The site that `cmake --preset web` builds, or another copy of it (a
@@ -102,6 +103,11 @@ export async function serveSite(extra = {}) {
     released();
     holding = hold();
   };
+  // As it was at first, whatever a test changed.
+  served.reset = () => {
+    Object.assign(served, { root: site, missing: [], dropped: [], replaced: {}, offline: false });
+    served.release();
+  };
   const server = createServer(async (request, response) => {
     if (served.offline) {
       request.socket.destroy();
@@ -151,6 +157,51 @@ export async function serveSite(extra = {}) {
 // always on a display of its own (the browser's `display`).
 export function launchBrowser(options = {}) {
   return engines[engine](options);
+}
+
+// The site served and one browser for the tests of a file (or of the
+// describe it is called in), from before the first to after the last.
+// When a test ends, passed or not, the server is put back as it was at
+// first and each context the test opened with `newContext(options)` is
+// closed: a failed test leaves no browser behind. `open(options)`
+// is a page in a context of its own, 1024 by 640 unless the options say
+// otherwise, with the page's errors in `page.errors`. With `onDisplay`,
+// the browser's windows are on an X display of their own, `browser.display`
+// (WebKit's MiniBrowser always is), for key events from the X server.
+export function siteInBrowser({ onDisplay = false } = {}) {
+  const opened = [];
+  let xvfb;
+  const lab = {
+    async newContext(options) {
+      const context = await lab.browser.newContext(options);
+      opened.push(context);
+      return context;
+    },
+    async open(options = {}) {
+      const context = await lab.newContext({ viewport: { width: 1024, height: 640 }, ...options });
+      const page = await context.newPage();
+      page.errors = [];
+      page.on("pageerror", (error) => page.errors.push(error.message));
+      // A refusal of the Content-Security-Policy, among others, is an error.
+      page.on("console", (entry) => { if (entry.type() === "error") page.errors.push(entry.text()); });
+      return { context, page };
+    },
+  };
+  before(async () => {
+    lab.server = await serveSite();
+    if (onDisplay && engine !== "webkit") xvfb = await startXvfb();
+    lab.browser = await launchBrowser({ display: xvfb?.display });
+  });
+  after(async () => {
+    await lab.browser?.close();
+    xvfb?.stop();
+    lab.server?.close();
+  });
+  afterEach(async () => {
+    lab.server.reset();
+    await Promise.allSettled(opened.splice(0).map((context) => context.close()));
+  });
+  return lab;
 }
 
 // The text of each row of #screen.

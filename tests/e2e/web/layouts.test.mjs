@@ -2,36 +2,22 @@
 // xdotool into the browser's own window on a virtual X display, under the
 // layouts of setxkbmap. A dead key composes in the browser's input method
 // (GTK's), which no driver's key actions reach: only the X server's keys do.
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { startXvfb } from "./engines/webkit.mjs";
-import { engine, launchBrowser, screenRows, serveSite, waitForLineWaits } from "./harness.mjs";
+import { screenRows, siteInBrowser, waitForLineWaits } from "./harness.mjs";
 
-let server;
-let xvfb;
-let browser;
-before(async () => {
-  server = await serveSite();
-  // WebKit's MiniBrowser is on a display of its own already.
-  if (engine !== "webkit") xvfb = await startXvfb();
-  browser = await launchBrowser({ display: xvfb?.display });
-});
-after(async () => {
-  await browser?.close();
-  xvfb?.stop();
-  server?.close();
-});
+const lab = siteInBrowser({ onDisplay: true });
 
 function onDisplay(command, ...args) {
-  return execFileSync(command, args, { env: { ...process.env, DISPLAY: browser.display }, encoding: "utf8" });
+  return execFileSync(command, args, { env: { ...process.env, DISPLAY: lab.browser.display }, encoding: "utf8" });
 }
 
 // The page at its first prompt, its window holding the X keyboard's focus.
 async function openFocused() {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 640 } });
+  const context = await lab.newContext({ viewport: { width: 1024, height: 640 } });
   const page = await context.newPage();
-  await page.goto(`${server.url}?ticks=47130`);
+  await page.goto(`${lab.server.url}?ticks=47130`);
   await waitForLineWaits(page, 1);
   const windows = onDisplay("xdotool", "search", "--sync", "--onlyvisible", "--name", "Zorbi's Lab").trim().split("\n");
   onDisplay("xdotool", "windowfocus", "--sync", windows.at(-1));
@@ -89,17 +75,13 @@ describe("keyboards of other countries", () => {
   }
 
   it("an emoji typed as a key is one character: code 0, one blank", async () => {
-    const { context, page } = await openFocused();
-    try {
-      // A layout with an emoji on a key of its own. (xdotool's own way, a
-      // key mapped for the moment and mapped back at once, races the
-      // browser's reading of the map.)
-      onDisplay("setxkbmap", "us");
-      onDisplay("xmodmap", "-e", "keycode 250 = U1F600");
-      onDisplay("xdotool", "key", "--delay", "50", "x", "U1F600", "y");
-      await promptReads(page, "? x y");
-    } finally {
-      await context.close();
-    }
+    const { page } = await openFocused();
+    // A layout with an emoji on a key of its own. (xdotool's own way, a
+    // key mapped for the moment and mapped back at once, races the
+    // browser's reading of the map.)
+    onDisplay("setxkbmap", "us");
+    onDisplay("xmodmap", "-e", "keycode 250 = U1F600");
+    onDisplay("xdotool", "key", "--delay", "50", "x", "U1F600", "y");
+    await promptReads(page, "? x y");
   });
 });

@@ -8,36 +8,24 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { deflateRawSync } from "node:zlib";
 import {
-  can, launchBrowser, repository, screenRows, serveSite, site, waitForLineWaits, waitForStatus, windowText,
+  can, repository, screenRows, site, siteInBrowser, waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 
 const itWhere = (possible) => (possible ? it : () => {});
 
 describe("the page as an app", () => {
-let server;
-let browser;
+const lab = siteInBrowser();
 let copy;
 before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
   copy = await mkdtemp(join(tmpdir(), "zorbis-lab-site-"));
 });
 after(async () => {
-  await browser?.close();
-  server?.close();
   await rm(copy, { recursive: true, force: true });
 });
-
-// A context for one test, closed when the test ends, passed or not.
-const opened = [];
+// The copy a test built, gone after it.
 afterEach(async () => {
-  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
+  await rm(copy, { recursive: true, force: true });
 });
-async function newContext(options) {
-  const context = await browser.newContext(options);
-  opened.push(context);
-  return context;
-}
 
 // The build's version, as the worker in `folder` has it.
 async function version(folder) {
@@ -81,25 +69,30 @@ function stamp(folder) {
                          "-P", join(repository, "web", "stamp-version.cmake")]);
 }
 
+// A page that has visited the build in `folder` (the site, or a copy of it
+// served in its place) until its worker keeps all of that build offline.
+async function visited(folder) {
+  if (folder === copy) {
+    await cp(site, copy, { recursive: true });
+    lab.server.root = copy;
+  }
+  const page = await (await lab.newContext()).newPage();
+  await page.goto(`${lab.server.url}?ticks=0`);
+  await waitForLineWaits(page, 1);
+  await offlineReady(page, folder);
+  return page;
+}
+
 describe("offline", () => {
   it("after one visit, a reload with no network runs the program from the cache", async () => {
-    const context = await newContext();
-    const page = await context.newPage();
-    try {
-      await page.goto(`${server.url}?ticks=0`);
-      await waitForLineWaits(page, 1);
-      await offlineReady(page, site);
-      server.offline = true;
-      await page.reload();
-      await waitForLineWaits(page, 1);
-      await page.keyboard.press("Enter");
-      await waitForLineWaits(page, 2);
-      assert.equal((await screenRows(page))[0].trimEnd(),
-                   "The character Zorbi is the property of Starlight Comics Inc.");
-    } finally {
-      server.offline = false;
-      await context.close();
-    }
+    const page = await visited(site);
+    lab.server.offline = true;
+    await page.reload();
+    await waitForLineWaits(page, 1);
+    await page.keyboard.press("Enter");
+    await waitForLineWaits(page, 2);
+    assert.equal((await screenRows(page))[0].trimEnd(),
+                 "The character Zorbi is the property of Starlight Comics Inc.");
   });
 
   it("after one visit, a shared link opened with no network replays its session", async () => {
@@ -107,47 +100,26 @@ describe("offline", () => {
     const lines = (await readFile(join(golden, "whole_session.keys"), "utf8")).split("\n").slice(0, 8);
     const frames = (await readFile(join(golden, "whole_session.txt"), "utf8")).split("\f\n");
     const keys = deflateRawSync(Buffer.from(lines.map((line) => `${line}\r`).join(""), "latin1"));
-    const context = await newContext();
-    const page = await context.newPage();
-    try {
-      await page.goto(`${server.url}?ticks=0`);
-      await waitForLineWaits(page, 1);
-      await offlineReady(page, site);
-      server.offline = true;
-      await page.goto(`${server.url}?ticks=47130&columns=80&keys=${keys.toString("base64url")}`);
-      await waitForLineWaits(page, lines.length + 1);
-      assert.equal(await windowText(page), frames[lines.length]);
-    } finally {
-      server.offline = false;
-      await context.close();
-    }
+    const page = await visited(site);
+    lab.server.offline = true;
+    await page.goto(`${lab.server.url}?ticks=47130&columns=80&keys=${keys.toString("base64url")}`);
+    await waitForLineWaits(page, lines.length + 1);
+    assert.equal(await windowText(page), frames[lines.length]);
   });
 
   it("a new build served is what the next load shows, and then what runs offline", async () => {
-    await cp(site, copy, { recursive: true });
-    server.root = copy;
-    const context = await newContext();
-    const page = await context.newPage();
-    try {
-      await page.goto(`${server.url}?ticks=0`);
-      await waitForLineWaits(page, 1);
-      await offlineReady(page, copy);
-      const index = join(copy, "index.html");
-      await writeFile(index, (await readFile(index, "utf8")).replace("<title>Zorbi's Lab</title>",
-                                                                     "<title>Zorbi's Lab, again</title>"));
-      stamp(copy);
-      await page.reload();
-      assert.equal(await page.title(), "Zorbi's Lab, again");
-      await offlineReady(page, copy);
-      server.offline = true;
-      await page.reload();
-      assert.equal(await page.title(), "Zorbi's Lab, again");
-      await waitForLineWaits(page, 1);
-    } finally {
-      server.offline = false;
-      server.root = site;
-      await context.close();
-    }
+    const page = await visited(copy);
+    const index = join(copy, "index.html");
+    await writeFile(index, (await readFile(index, "utf8")).replace("<title>Zorbi's Lab</title>",
+                                                                   "<title>Zorbi's Lab, again</title>"));
+    stamp(copy);
+    await page.reload();
+    assert.equal(await page.title(), "Zorbi's Lab, again");
+    await offlineReady(page, copy);
+    lab.server.offline = true;
+    await page.reload();
+    assert.equal(await page.title(), "Zorbi's Lab, again");
+    await waitForLineWaits(page, 1);
   });
 });
 
@@ -167,95 +139,55 @@ const builds = (page) => page.evaluate(() => [document.title, document.documentE
 
 describe("one build at a time, on a network that drops a request", () => {
   it("a new build whose WebAssembly does not arrive runs none of the old build's with it", async () => {
-    await cp(site, copy, { recursive: true });
-    server.root = copy;
-    const context = await newContext();
-    const page = await context.newPage();
-    try {
-      await page.goto(`${server.url}?ticks=0`);
-      await waitForLineWaits(page, 1);
-      await offlineReady(page, copy);
-      await newBuild();
-      server.dropped = ["zorbis-lab.wasm"];
-      await page.reload();
-      assert.deepEqual(await builds(page), ["Zorbi's Lab, again", "new"]);
-      assert.match(await outcome(page), /^not started: .*could not be loaded/);
-      // Once the network gives it, the new build runs whole.
-      server.dropped = [];
-      await page.click("#retry");
-      await waitForLineWaits(page, 1);
-      assert.deepEqual(await builds(page), ["Zorbi's Lab, again", "new"]);
-    } finally {
-      server.dropped = [];
-      server.root = site;
-      await rm(copy, { recursive: true, force: true });
-    }
+    const page = await visited(copy);
+    await newBuild();
+    lab.server.dropped = ["zorbis-lab.wasm"];
+    await page.reload();
+    assert.deepEqual(await builds(page), ["Zorbi's Lab, again", "new"]);
+    assert.match(await outcome(page), /^not started: .*could not be loaded/);
+    // Once the network gives it, the new build runs whole.
+    lab.server.dropped = [];
+    await page.click("#retry");
+    await waitForLineWaits(page, 1);
+    assert.deepEqual(await builds(page), ["Zorbi's Lab, again", "new"]);
   });
 
   it("when the page itself does not arrive, all of it comes from the cache, not the server's new build", async () => {
-    await cp(site, copy, { recursive: true });
-    server.root = copy;
-    const context = await newContext();
-    const page = await context.newPage();
-    try {
-      await page.goto(`${server.url}?ticks=0`);
-      await waitForLineWaits(page, 1);
-      await offlineReady(page, copy);
-      await newBuild();
-      server.dropped = ["index.html"];
-      await page.reload();
-      assert.equal(await outcome(page), "running");
-      assert.deepEqual(await builds(page), ["Zorbi's Lab", "old"]);
-    } finally {
-      server.dropped = [];
-      server.root = site;
-      await rm(copy, { recursive: true, force: true });
-    }
+    const page = await visited(copy);
+    await newBuild();
+    lab.server.dropped = ["index.html"];
+    await page.reload();
+    assert.equal(await outcome(page), "running");
+    assert.deepEqual(await builds(page), ["Zorbi's Lab", "old"]);
   });
 
   it("the same build whose WebAssembly does not arrive runs from the cache", async () => {
-    const context = await newContext();
-    const page = await context.newPage();
-    try {
-      await page.goto(`${server.url}?ticks=0`);
-      await waitForLineWaits(page, 1);
-      await offlineReady(page, site);
-      server.dropped = ["zorbis-lab.wasm"];
-      await page.reload();
-      assert.equal(await outcome(page), "running");
-    } finally {
-      server.dropped = [];
-    }
+    const page = await visited(site);
+    lab.server.dropped = ["zorbis-lab.wasm"];
+    await page.reload();
+    assert.equal(await outcome(page), "running");
   });
 
   it("a cache that lost a file has it again after the next visit with a network", async () => {
-    const context = await newContext();
-    const page = await context.newPage();
-    try {
-      await page.goto(`${server.url}?ticks=0`);
-      await waitForLineWaits(page, 1);
-      await offlineReady(page, site);
-      await page.evaluate(async () => {
-        const cache = await caches.open((await caches.keys())[0]);
-        await cache.delete("zorbis-lab.wasm");
-      });
-      await page.reload();
-      await waitForLineWaits(page, 1);
-      await offlineReady(page, site);
-      server.offline = true;
-      await page.reload();
-      assert.equal(await outcome(page), "running");
-    } finally {
-      server.offline = false;
-    }
+    const page = await visited(site);
+    await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      await cache.delete("zorbis-lab.wasm");
+    });
+    await page.reload();
+    await waitForLineWaits(page, 1);
+    await offlineReady(page, site);
+    lab.server.offline = true;
+    await page.reload();
+    assert.equal(await outcome(page), "running");
   });
 });
 
 describe("installable", () => {
   it("has a manifest: name, icons, standalone, colours; and a home-screen icon for iOS", async () => {
-    const context = await newContext();
+    const context = await lab.newContext();
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(lab.server.url);
     await waitForLineWaits(page, 1);
     // Each icon as the browser decodes it: its type and its size in pixels.
     const manifest = await page.evaluate(async () => {
@@ -287,9 +219,9 @@ describe("installable", () => {
   // Whether the browser takes the page for an app it can install is
   // Chromium's own notion, asked through its DevTools protocol.
   itWhere(can.devTools)("Chromium takes it for an installable app", async () => {
-    const context = await newContext();
+    const context = await lab.newContext();
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(lab.server.url);
     await waitForLineWaits(page, 1);
     const cdp = await context.newCDPSession(page);
     const { errors, data } = await cdp.send("Page.getAppManifest");

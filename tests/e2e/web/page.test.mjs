@@ -1,12 +1,12 @@
 // The page in each engine: real key events, taps, paste, the two text
 // modes, the end and a new start, as a visitor meets them.
-import { after, afterEach, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import {
-  can, engine, launchBrowser, phoneViewport, putOnClipboard, readClipboard, repository, screenRows, serveSite, site,
+  can, engine, phoneViewport, putOnClipboard, readClipboard, repository, screenRows, site, siteInBrowser,
   waitForLineWaits, waitForStatus, windowText,
 } from "./harness.mjs";
 import { titleScreenshot, litFraction } from "./screenshot.mjs";
@@ -24,39 +24,15 @@ const menuRows = [
 const itWhere = (possible) => (possible ? it : () => {});
 const describeWhere = (possible) => (possible ? describe : () => {});
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// Every context a test opened is closed when it ends, whether it passed or
-// not: a failed test leaves no browser behind.
-const opened = [];
-afterEach(async () => {
-  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
-});
+const lab = siteInBrowser();
 
 async function open(query = `?ticks=${goldenTicks}`, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 640 }, ...options });
-  opened.push(context);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  // A refusal of the Content-Security-Policy, among others, is an error.
-  page.on("console", (entry) => { if (entry.type() === "error") errors.push(entry.text()); });
-  page.errors = errors;
-  return { context, page, query };
+  return { ...(await lab.open(options)), query };
 }
 
 async function start(query, options) {
   const opened = await open(query, options);
-  await opened.page.goto(server.url + opened.query);
+  await opened.page.goto(lab.server.url + opened.query);
   return opened;
 }
 
@@ -124,7 +100,7 @@ describe("the recorded session", () => {
     // 00:43:08.660 falls in tick 47130 (ticks of 65536/1193180 s since midnight).
     const { context, page } = await open("", { timezoneId: "America/New_York" });
     await page.clock.setFixedTime(new Date("2026-06-01T00:43:08.660-04:00"));
-    await page.goto(server.url);
+    await page.goto(lab.server.url);
     await replayGolden(page);
     await context.close();
   });
@@ -221,7 +197,7 @@ describe("paste", () => {
 describe("what is typed before the program runs", () => {
   // The program held back on the network: the title is up, the program not.
   async function startHeld() {
-    server.held = ["zorbis-lab.wasm"];
+    lab.server.held = ["zorbis-lab.wasm"];
     const opened = await start();
     await opened.page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"'), null, { timeout: 10000 });
     await opened.page.waitForTimeout(300);
@@ -231,63 +207,51 @@ describe("what is typed before the program runs", () => {
 
   it("keys, a paste and a soft keyboard's text reach the program in order once it starts", async () => {
     const { context, page } = await startHeld();
-    try {
-      await page.click("#screen");
-      for (const key of ["x", "y", "Backspace", "Enter", "a"]) await page.keyboard.press(key);
-      await putOnClipboard(page, "b c");
-      await page.keyboard.press("Control+Shift+KeyV");
-      await page.keyboard.insertText("é");
-      await page.keyboard.press("d");
-      assert.equal(await row(page, 23), "?", "nothing shows before the program runs");
-      server.release();
-      await waitForLineWaits(page, 2);
-      await rowBecomes(page, 6, "? ab céd");
-      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
-      // The first line was "x": its frame is in the transcript.
-      assert.deepEqual(page.errors, []);
-    } finally {
-      server.release();
-      await context.close();
-    }
+    await page.click("#screen");
+    for (const key of ["x", "y", "Backspace", "Enter", "a"]) await page.keyboard.press(key);
+    await putOnClipboard(page, "b c");
+    await page.keyboard.press("Control+Shift+KeyV");
+    await page.keyboard.insertText("é");
+    await page.keyboard.press("d");
+    assert.equal(await row(page, 23), "?", "nothing shows before the program runs");
+    lab.server.release();
+    await waitForLineWaits(page, 2);
+    await rowBecomes(page, 6, "? ab céd");
+    assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
+    // The first line was "x": its frame is in the transcript.
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 
   // The title paints before page.js has run: keys typed then go into the
   // input the HTML focuses. Needs a navigation that does not wait for the
   // script held back.
   itWhere(can.navigateBeforeLoad)("keys typed before the page's own script has run reach the program too", async () => {
-    server.held = ["page.js"];
+    lab.server.held = ["page.js"];
     const { context, page } = await open();
-    try {
-      await page.goto(server.url + `?ticks=${goldenTicks}`, { waitUntil: "commit" });
-      await page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"') &&
-                                       document.activeElement?.id === "keys", null, { timeout: 10000 });
-      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "loading");
-      for (const key of ["x", "Enter", "a", "b"]) await page.keyboard.press(key);
-      server.release();
-      await waitForLineWaits(page, 2);
-      await rowBecomes(page, 6, "? ab");
-    } finally {
-      server.release();
-      await context.close();
-    }
+    await page.goto(lab.server.url + `?ticks=${goldenTicks}`, { waitUntil: "commit" });
+    await page.waitForFunction(() => document.fonts.check('16px "CP437 Mono"') &&
+                                     document.activeElement?.id === "keys", null, { timeout: 10000 });
+    assert.equal(await page.$eval("#status", (status) => status.dataset.state), "loading");
+    for (const key of ["x", "Enter", "a", "b"]) await page.keyboard.press(key);
+    lab.server.release();
+    await waitForLineWaits(page, 2);
+    await rowBecomes(page, 6, "? ab");
+    await context.close();
   });
 
   it("the browser keeps its own keys meanwhile, and a page key typed then does no harm", async () => {
     const { context, page } = await startHeld();
-    try {
-      await page.keyboard.press("Tab");
-      await page.click("#screen");
-      await page.keyboard.press("Control+f");
-      await page.keyboard.press("Escape");
-      await page.click("#screen");
-      await page.keyboard.press("z");
-      server.release();
-      await waitForLineWaits(page, 1);
-      await rowBecomes(page, 23, "? z");
-    } finally {
-      server.release();
-      await context.close();
-    }
+    await page.keyboard.press("Tab");
+    await page.click("#screen");
+    await page.keyboard.press("Control+f");
+    await page.keyboard.press("Escape");
+    await page.click("#screen");
+    await page.keyboard.press("z");
+    lab.server.release();
+    await waitForLineWaits(page, 1);
+    await rowBecomes(page, 23, "? z");
+    await context.close();
   });
 });
 
@@ -295,28 +259,25 @@ describe("a big paste", () => {
   // Megabytes on the clipboard, as another program's copy.
   for (const mebibytes of [4, 6, 8]) it(`${mebibytes} MiB at a prompt: the line keeps what it holds and the session goes on`, async () => {
     const { context, page } = await start();
-    try {
-      await waitForLineWaits(page, 1);
-      const pasted = "Zorbi ".repeat(Math.ceil((mebibytes << 20) / 6));
-      await putOnClipboard(page, pasted);
-      await page.keyboard.press("Control+Shift+KeyV");
-      // The line's 255 characters, from the prompt on, over the rows it fills.
-      const line = `? ${pasted.slice(0, 255)}`;
-      await page.waitForFunction((expected) => {
-        const rows = [...document.querySelectorAll("#screen > div")].map((row) => row.textContent);
-        const from = rows.findIndex((row) => row.startsWith("? Zorbi"));
-        return from >= 0 && rows.slice(from).join("").trimEnd() === expected;
-      }, line, { timeout: 5000 });
-      await page.keyboard.press("Enter");
-      await waitForLineWaits(page, 2);
-      await rowBecomes(page, 1, "The character Zorbi is the property of Starlight Comics Inc.");
-      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
-      await page.keyboard.press("q");
-      await rowBecomes(page, 6, "? q");
-      assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    await waitForLineWaits(page, 1);
+    const pasted = "Zorbi ".repeat(Math.ceil((mebibytes << 20) / 6));
+    await putOnClipboard(page, pasted);
+    await page.keyboard.press("Control+Shift+KeyV");
+    // The line's 255 characters, from the prompt on, over the rows it fills.
+    const line = `? ${pasted.slice(0, 255)}`;
+    await page.waitForFunction((expected) => {
+      const rows = [...document.querySelectorAll("#screen > div")].map((row) => row.textContent);
+      const from = rows.findIndex((row) => row.startsWith("? Zorbi"));
+      return from >= 0 && rows.slice(from).join("").trimEnd() === expected;
+    }, line, { timeout: 5000 });
+    await page.keyboard.press("Enter");
+    await waitForLineWaits(page, 2);
+    await rowBecomes(page, 1, "The character Zorbi is the property of Starlight Comics Inc.");
+    assert.equal(await page.$eval("#status", (status) => status.dataset.state), "running");
+    await page.keyboard.press("q");
+    await rowBecomes(page, 6, "? q");
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 });
 
@@ -349,32 +310,29 @@ describe("a fault in the program", () => {
   // Needs a script before the page's own, which WebKit's driver cannot run.
   itWhere(can.runBeforePage)("ends the session with a message and Start again, which starts anew", async () => {
     const { context, page } = await open();
-    try {
-      await page.addInitScript(trapAtF9);
-      await page.goto(server.url + `?ticks=${goldenTicks}`);
-      await waitForLineWaits(page, 1);
-      await page.keyboard.press("a");
-      await page.keyboard.press("F9");
-      await waitForStatus(page, "stopped");
-      assert.equal(await page.textContent("#status"), "Stopped by a fault");
-      assert.match(await page.textContent("#message"), /^Zorbi's Lab stopped: the program failed\. Start again/);
-      assert.equal(await page.isVisible("#message"), true);
-      assert.equal(await page.isVisible("#restart"), true);
-      assert.equal(await page.$eval("#cursor", (cursor) => cursor.hidden), true);
-      await rowBecomes(page, 23, "? a");  // what it showed stays
-      await page.keyboard.press("Enter");  // no key starts a program that failed
-      await page.waitForTimeout(300);
-      assert.equal(await page.$eval("#status", (status) => status.dataset.state), "stopped");
-      await page.click("#restart");
-      await waitForStatus(page, "running");
-      await waitForLineWaits(page, 1);
-      assert.equal(await page.isVisible("#message"), false);
-      await page.keyboard.press("c");
-      await rowBecomes(page, 23, "? c");
-      assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    await page.addInitScript(trapAtF9);
+    await page.goto(lab.server.url + `?ticks=${goldenTicks}`);
+    await waitForLineWaits(page, 1);
+    await page.keyboard.press("a");
+    await page.keyboard.press("F9");
+    await waitForStatus(page, "stopped");
+    assert.equal(await page.textContent("#status"), "Stopped by a fault");
+    assert.match(await page.textContent("#message"), /^Zorbi's Lab stopped: the program failed\. Start again/);
+    assert.equal(await page.isVisible("#message"), true);
+    assert.equal(await page.isVisible("#restart"), true);
+    assert.equal(await page.$eval("#cursor", (cursor) => cursor.hidden), true);
+    await rowBecomes(page, 23, "? a");  // what it showed stays
+    await page.keyboard.press("Enter");  // no key starts a program that failed
+    await page.waitForTimeout(300);
+    assert.equal(await page.$eval("#status", (status) => status.dataset.state), "stopped");
+    await page.click("#restart");
+    await waitForStatus(page, "running");
+    await waitForLineWaits(page, 1);
+    assert.equal(await page.isVisible("#message"), false);
+    await page.keyboard.press("c");
+    await rowBecomes(page, 23, "? c");
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 });
 
@@ -570,7 +528,7 @@ async function startAsMac() {
   const { context, page } = await open();
   await page.addInitScript(() =>
     Object.defineProperty(Navigator.prototype, "platform", { get: () => "MacIntel" }));
-  await page.goto(server.url + `?ticks=${goldenTicks}`);
+  await page.goto(lab.server.url + `?ticks=${goldenTicks}`);
   await waitForLineWaits(page, 1);
   return { context, page };
 }
@@ -977,20 +935,16 @@ describe("the page's look and messages", () => {
 
   it("a missing zorbis-lab.js or .wasm says so for people, with a retry that works", async () => {
     for (const file of ["zorbis-lab.js", "zorbis-lab.wasm"]) {
-      server.missing = [file];
+      lab.server.missing = [file];
       const { context, page } = await start();
-      try {
-        await waitForStatus(page, "not-started");
-        const text = await page.textContent("#message");
-        assert.match(text, /could not be loaded.*retry/i, file);
-        assert.doesNotMatch(text, /ASSERTIONS|undefined|Aborted/);
-        server.missing = [];
-        await page.click("#retry");
-        await waitForLineWaits(page, 1);
-      } finally {
-        server.missing = [];
-        await context.close();
-      }
+      await waitForStatus(page, "not-started");
+      const text = await page.textContent("#message");
+      assert.match(text, /could not be loaded.*retry/i, file);
+      assert.doesNotMatch(text, /ASSERTIONS|undefined|Aborted/);
+      lab.server.missing = [];
+      await page.click("#retry");
+      await waitForLineWaits(page, 1);
+      await context.close();
     }
   });
 
@@ -998,20 +952,16 @@ describe("the page's look and messages", () => {
     const wasm = await readFile(join(site, "zorbis-lab.wasm"));
     for (const [how, body] of [["corrupt", Buffer.from("not a program at all")],
                                ["cut short", wasm.subarray(0, wasm.length >> 1)]]) {
-      server.replaced = { "zorbis-lab.wasm": body };
+      lab.server.replaced = { "zorbis-lab.wasm": body };
       const { context, page } = await start();
-      try {
-        await waitForStatus(page, "not-started");
-        const text = await page.textContent("#message");
-        assert.match(text, /could not be started/, how);
-        assert.doesNotMatch(text, /did not arrive|ASSERTIONS|undefined|Aborted/, how);
-        server.replaced = {};
-        await page.click("#retry");
-        await waitForLineWaits(page, 1);
-      } finally {
-        server.replaced = {};
-        await context.close();
-      }
+      await waitForStatus(page, "not-started");
+      const text = await page.textContent("#message");
+      assert.match(text, /could not be started/, how);
+      assert.doesNotMatch(text, /did not arrive|ASSERTIONS|undefined|Aborted/, how);
+      lab.server.replaced = {};
+      await page.click("#retry");
+      await waitForLineWaits(page, 1);
+      await context.close();
     }
   });
 

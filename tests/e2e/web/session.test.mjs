@@ -1,14 +1,14 @@
 // A session kept over a reload and sent as a link, in each engine, driven
 // with real key events and clicks; what it shows afterwards is checked
 // against the native program given the same tick count and keys.
-import { after, afterEach, before, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { deflateRawSync } from "node:zlib";
 import {
-  can, launchBrowser, phoneViewport, readClipboard, repository, screenRows, serveSite, waitForLineWaits, waitForStatus,
+  can, phoneViewport, readClipboard, repository, screenRows, siteInBrowser, waitForLineWaits, waitForStatus,
   windowText,
 } from "./harness.mjs";
 
@@ -25,32 +25,11 @@ function nativeFrames(lines) {
   return output.split("\f\n");
 }
 
-let server;
-let browser;
+const lab = siteInBrowser();
 let sessionKeys;
 before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
   sessionKeys = (await readFile(join(golden, "whole_session.keys"), "utf8")).split("\n").slice(0, -1);
 });
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-const opened = [];
-afterEach(async () => {
-  await Promise.allSettled(opened.splice(0).map((context) => context.close()));
-});
-
-async function open(options = { viewport: { width: 1024, height: 640 } }) {
-  const context = await browser.newContext(options);
-  opened.push(context);
-  const page = await context.newPage();
-  page.errors = [];
-  page.on("pageerror", (error) => page.errors.push(error.message));
-  page.on("console", (entry) => { if (entry.type() === "error") page.errors.push(entry.text()); });
-  return { context, page };
-}
 
 async function typeText(page, text) {
   for (const character of text) await page.keyboard.press(character);
@@ -88,8 +67,8 @@ async function cursorAt(page, row, column) {
 
 describe("a session over a reload", () => {
   it("comes back to the same screen, cursor and typed line included, and goes on as the native program", async () => {
-    const { page } = await open();
-    await page.goto(`${server.url}?ticks=${ticks}`);
+    const { page } = await lab.open();
+    await page.goto(`${lab.server.url}?ticks=${ticks}`);
     const lines = sessionKeys.slice(0, 12);  // the log-in and two questions
     await typeLines(page, lines);
     await waitForLineWaits(page, lines.length + 1);
@@ -116,8 +95,8 @@ describe("a session over a reload", () => {
   });
 
   it("is not resumed once it ended, and New session forgets it", async () => {
-    const { page } = await open();
-    await page.goto(`${server.url}?ticks=${ticks}`);
+    const { page } = await lab.open();
+    await page.goto(`${lab.server.url}?ticks=${ticks}`);
     await typeLines(page, sessionKeys.slice(0, 8));
     await waitForLineWaits(page, 9);
     await page.click("#new-session");
@@ -140,10 +119,10 @@ describe("a session over a reload", () => {
 
 describe("a shared link", () => {
   it("from Share on the clipboard, opened in a fresh browser, shows the same screen and goes on", async () => {
-    const { context, page } = await open();
+    const { context, page } = await lab.open();
     // Where the engine asks first (Chromium), the person allowed the clipboard.
     await context.grantPermissions(["clipboard-read", "clipboard-write"]);
-    await page.goto(`${server.url}?ticks=${ticks}`);
+    await page.goto(`${lab.server.url}?ticks=${ticks}`);
     const lines = sessionKeys.slice(0, 10);
     await typeLines(page, lines);
     await waitForLineWaits(page, lines.length + 1);
@@ -159,9 +138,9 @@ describe("a shared link", () => {
                                { timeout: 5000 });
     assert.equal(await page.textContent("#shared"), "The link to this session is on the clipboard.");
     const link = (await readClipboard(page)).trim();
-    assert.match(link, new RegExp(`^${server.url.replace(/[.]/g, "\\.")}\\?ticks=${ticks}&columns=80&keys=[A-Za-z0-9_-]+$`));
+    assert.match(link, new RegExp(`^${lab.server.url.replace(/[.]/g, "\\.")}\\?ticks=${ticks}&columns=80&keys=[A-Za-z0-9_-]+$`));
 
-    const other = await open();
+    const other = await lab.open();
     await other.page.goto(link);
     await waitForStatus(other.page, "running");
     await waitForLineWaits(other.page, lines.length + 1);
@@ -176,9 +155,9 @@ describe("a shared link", () => {
 
   // Touch needs a driver that sends it as touch: Chromium's and Firefox's.
   (can.touch ? it : () => {})("Share answers a tap on a phone", async () => {
-    const { context, page } = await open({ viewport: phoneViewport, hasTouch: true, isMobile: true });
+    const { context, page } = await lab.open({ viewport: phoneViewport, hasTouch: true, isMobile: true });
     await context.grantPermissions(["clipboard-read", "clipboard-write"]);
-    await page.goto(`${server.url}?ticks=${ticks}`);
+    await page.goto(`${lab.server.url}?ticks=${ticks}`);
     await typeLines(page, sessionKeys.slice(0, 2));
     await waitForLineWaits(page, 3);
     const box = await page.locator("#share").boundingBox();
@@ -202,7 +181,7 @@ describe("a shared link", () => {
   ];
   for (const [name, keys, expected] of refusals) {
     it(`with ${name} gives a message, not a broken page`, async () => {
-      const { page } = await open();
+      const { page } = await lab.open();
       let query;
       if (keys === null) {
         // A key record with a stray zero, compressed as Share compresses.
@@ -214,7 +193,7 @@ describe("a shared link", () => {
       } else {
         query = `ticks=${ticks}&${keys}`;
       }
-      await page.goto(`${server.url}?${query}`);
+      await page.goto(`${lab.server.url}?${query}`);
       await waitForStatus(page, "not-started");
       assert.match(await page.$eval("#message", (message) => message.textContent), expected);
       assert.equal(await page.isVisible("#message"), true);

@@ -91,16 +91,21 @@
     status.textContent = text;
   }
 
-  function refuse(text, canRetry = false) {
+  // The program takes no more keys, and the page says why.
+  function sayStopped(text, canRetry, state, statusText) {
     buffering = false;
     buffered.length = 0;
-    for (const row of rows) row.textContent = "";
     cursor.hidden = true;
     message.textContent = text;
     message.hidden = false;
     retry.hidden = !canRetry;
-    setStatus("not-started", "Not started");
+    setStatus(state, statusText);
     layout();  // the message takes room from the screen
+  }
+
+  function refuse(text, canRetry = false) {
+    for (const row of rows) row.textContent = "";
+    sayStopped(text, canRetry, "not-started", "Not started");
   }
 
   // A phone's soft keyboard, up: the viewport (resizes-content) a good deal
@@ -153,19 +158,12 @@
     newSession.hidden = true;
     stopped = true;
     running = false;
-    buffering = false;
-    buffered.length = 0;
     lab = null;
-    cursor.hidden = true;
     composing.hidden = true;
-    const outOfMemory = /\bOOM\b/.test(String(error?.message ?? error));
-    message.textContent = `Zorbi's Lab stopped: the program ${outOfMemory ? "ran out of memory" : "failed"}. ` +
-                          "Start again begins a new session.";
-    message.hidden = false;
-    retry.hidden = true;
-    setStatus("stopped", "Stopped by a fault");
     restart.hidden = false;
-    layout();  // the message takes room from the screen
+    const outOfMemory = /\bOOM\b/.test(String(error?.message ?? error));
+    sayStopped(`Zorbi's Lab stopped: the program ${outOfMemory ? "ran out of memory" : "failed"}. ` +
+               "Start again begins a new session.", false, "stopped", "Stopped by a fault");
   }
 
   // The cells in whole device pixels: an advance and a row height of whole

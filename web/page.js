@@ -483,12 +483,16 @@
     focusKeys();
   });
   // The width of the next session, kept in the address for a reload too.
-  columnsChoice.addEventListener("change", () => {
+  // The tab's address with only the values (name=value) that `keeps`
+  // keeps, then `added`.
+  function replaceAddress(keeps, added = []) {
     const url = new URL(location.href);
-    const kept = url.search.slice(1).split("&").filter((pair) => pair && !pair.startsWith("columns="));
-    if (columnsChoice.value) kept.push(`columns=${columnsChoice.value}`);
-    url.search = kept.join("&");
+    url.search = [...url.search.slice(1).split("&").filter((pair) => pair && keeps(pair)), ...added].join("&");
     history.replaceState(history.state, "", url);
+  }
+  columnsChoice.addEventListener("change", () => {
+    replaceAddress((pair) => !pair.startsWith("columns="),
+                   columnsChoice.value ? [`columns=${columnsChoice.value}`] : []);
   });
 
   // Keys a phone's keyboard lacks, sent as the hardware keys are; a tap on
@@ -663,9 +667,7 @@
   // Once a link's session runs it is this tab's own: a reload resumes it
   // from the tab's keeping, with what was typed since.
   function forgetLinkInAddress() {
-    const url = new URL(location.href);
-    url.search = url.search.slice(1).split("&").filter((pair) => pair && !/^keys(=|$)/.test(pair)).join("&");
-    history.replaceState(history.state, "", url);
+    replaceAddress((pair) => !/^keys(=|$)/.test(pair));
   }
 
   // The link to this session: the page's address with its tick count, its

@@ -81,7 +81,6 @@
   let running = false;
   let stopped = false;  // the program ended by a fault, not by its own end
   let lineWaits = 0;
-  let typed = false;   // a key went to this session
   let frames = [];     // the session's plain transcript, a frame a line
 
   function setStatus(state, text, exitStatus) {
@@ -235,10 +234,9 @@
     }
     const sessionTicks = resumed ? resumed.ticks : ticks;
     running = true;
-    typed = Boolean(resumed);
     frames = [];
     restart.hidden = true;
-    newSession.hidden = !typed;
+    newSession.hidden = !resumed;  // shown too once a key goes to this session
     lineWaits = 0;
     columns = resumed ? resumed.columns : columnsFor();
     root.style.setProperty("--columns", columns);
@@ -334,10 +332,7 @@
       fault(error);
       return false;
     }
-    if (taken && !typed) {
-      typed = true;
-      newSession.hidden = false;
-    }
+    if (taken) newSession.hidden = false;
     return taken;
   }
   function handOver() {

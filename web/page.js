@@ -66,11 +66,9 @@
     columns = columnsFor();
     if (columns === 40) {
       [...wide.children].forEach((row, index) => { row.textContent = narrow.children[index].textContent; });
-      main.style.setProperty("--row", @TITLE_ROW_40@);
-      main.style.setProperty("--column", @TITLE_COLUMN_40@);
+      placeCursor(@TITLE_ROW_40@, @TITLE_COLUMN_40@);
     } else {
-      main.style.setProperty("--row", @TITLE_ROW_80@);
-      main.style.setProperty("--column", @TITLE_COLUMN_80@);
+      placeCursor(@TITLE_ROW_80@, @TITLE_COLUMN_80@);
     }
     narrow.remove();
     wide.classList.remove("wide");
@@ -125,7 +123,13 @@
   // where it fits; where it does not, moved so that the cursor's cell is in
   // sight, its row the lowest (the question above it in sight too).
   let placement = null;
-  let cursorRow = Number(main.style.getPropertyValue("--row")), cursorColumn = @TITLE_COLUMN_80@;
+  let cursorRow = @TITLE_ROW_80@, cursorColumn = @TITLE_COLUMN_80@;
+  function placeCursor(row, column) {
+    main.style.setProperty("--row", row);
+    main.style.setProperty("--column", column);
+    cursorRow = row;
+    cursorColumn = column;
+  }
   function placeScreen() {
     if (!placement) return;
     const { ratio, room, cellWidth, cellHeight } = placement;
@@ -199,11 +203,8 @@
   const page = {
     showRow(row, text) { rows[row - 1].textContent = text; },
     showCursor(row, column) {
-      main.style.setProperty("--row", row);
-      main.style.setProperty("--column", column);
+      placeCursor(row, column);
       cursor.hidden = false;
-      cursorRow = row;
-      cursorColumn = column;
       if (placement?.typing) placeScreen();
     },
     hideCursor() { cursor.hidden = true; },

@@ -87,4 +87,8 @@ foreach(file index.html page.js style.css)
     endif()
   endforeach()
   configure_file(${SOURCE}/${file} ${SITE}/${file} @ONLY)
+  # configure_file leaves a file whose text is the same as it was; the build
+  # judges all three by the first one's time, and would then keep a sw.js
+  # that lists the others as they were.
+  file(TOUCH ${SITE}/${file})
 endforeach()

@@ -66,11 +66,9 @@
     columns = columnsFor();
     if (columns === 40) {
       [...wide.children].forEach((row, index) => { row.textContent = narrow.children[index].textContent; });
-      main.style.setProperty("--row", @TITLE_ROW_40@);
-      main.style.setProperty("--column", @TITLE_COLUMN_40@);
+      placeCursor(@TITLE_ROW_40@, @TITLE_COLUMN_40@);
     } else {
-      main.style.setProperty("--row", @TITLE_ROW_80@);
-      main.style.setProperty("--column", @TITLE_COLUMN_80@);
+      placeCursor(@TITLE_ROW_80@, @TITLE_COLUMN_80@);
     }
     narrow.remove();
     wide.classList.remove("wide");
@@ -81,7 +79,6 @@
   let running = false;
   let stopped = false;  // the program ended by a fault, not by its own end
   let lineWaits = 0;
-  let typed = false;   // a key went to this session
   let frames = [];     // the session's plain transcript, a frame a line
 
   function setStatus(state, text, exitStatus) {
@@ -91,16 +88,21 @@
     status.textContent = text;
   }
 
-  function refuse(text, canRetry = false) {
+  // The program takes no more keys, and the page says why.
+  function sayStopped(text, canRetry, state, statusText) {
     buffering = false;
     buffered.length = 0;
-    for (const row of rows) row.textContent = "";
     cursor.hidden = true;
     message.textContent = text;
     message.hidden = false;
     retry.hidden = !canRetry;
-    setStatus("not-started", "Not started");
+    setStatus(state, statusText);
     layout();  // the message takes room from the screen
+  }
+
+  function refuse(text, canRetry = false) {
+    for (const row of rows) row.textContent = "";
+    sayStopped(text, canRetry, "not-started", "Not started");
   }
 
   // A phone's soft keyboard, up: the viewport (resizes-content) a good deal
@@ -121,7 +123,13 @@
   // where it fits; where it does not, moved so that the cursor's cell is in
   // sight, its row the lowest (the question above it in sight too).
   let placement = null;
-  let cursorRow = Number(main.style.getPropertyValue("--row")), cursorColumn = @TITLE_COLUMN_80@;
+  let cursorRow = @TITLE_ROW_80@, cursorColumn = @TITLE_COLUMN_80@;
+  function placeCursor(row, column) {
+    main.style.setProperty("--row", row);
+    main.style.setProperty("--column", column);
+    cursorRow = row;
+    cursorColumn = column;
+  }
   function placeScreen() {
     if (!placement) return;
     const { ratio, room, cellWidth, cellHeight } = placement;
@@ -153,19 +161,12 @@
     newSession.hidden = true;
     stopped = true;
     running = false;
-    buffering = false;
-    buffered.length = 0;
     lab = null;
-    cursor.hidden = true;
     composing.hidden = true;
-    const outOfMemory = /\bOOM\b/.test(String(error?.message ?? error));
-    message.textContent = `Zorbi's Lab stopped: the program ${outOfMemory ? "ran out of memory" : "failed"}. ` +
-                          "Start again begins a new session.";
-    message.hidden = false;
-    retry.hidden = true;
-    setStatus("stopped", "Stopped by a fault");
     restart.hidden = false;
-    layout();  // the message takes room from the screen
+    const outOfMemory = /\bOOM\b/.test(String(error?.message ?? error));
+    sayStopped(`Zorbi's Lab stopped: the program ${outOfMemory ? "ran out of memory" : "failed"}. ` +
+               "Start again begins a new session.", false, "stopped", "Stopped by a fault");
   }
 
   // The cells in whole device pixels: an advance and a row height of whole
@@ -202,11 +203,8 @@
   const page = {
     showRow(row, text) { rows[row - 1].textContent = text; },
     showCursor(row, column) {
-      main.style.setProperty("--row", row);
-      main.style.setProperty("--column", column);
+      placeCursor(row, column);
       cursor.hidden = false;
-      cursorRow = row;
-      cursorColumn = column;
       if (placement?.typing) placeScreen();
     },
     hideCursor() { cursor.hidden = true; },
@@ -237,10 +235,9 @@
     }
     const sessionTicks = resumed ? resumed.ticks : ticks;
     running = true;
-    typed = Boolean(resumed);
     frames = [];
     restart.hidden = true;
-    newSession.hidden = !typed;
+    newSession.hidden = !resumed;  // shown too once a key goes to this session
     lineWaits = 0;
     columns = resumed ? resumed.columns : columnsFor();
     root.style.setProperty("--columns", columns);
@@ -336,10 +333,7 @@
       fault(error);
       return false;
     }
-    if (taken && !typed) {
-      typed = true;
-      newSession.hidden = false;
-    }
+    if (taken) newSession.hidden = false;
     return taken;
   }
   function handOver() {
@@ -485,12 +479,16 @@
     focusKeys();
   });
   // The width of the next session, kept in the address for a reload too.
-  columnsChoice.addEventListener("change", () => {
+  // The tab's address with only the values (name=value) that `keeps`
+  // keeps, then `added`.
+  function replaceAddress(keeps, added = []) {
     const url = new URL(location.href);
-    const kept = url.search.slice(1).split("&").filter((pair) => pair && !pair.startsWith("columns="));
-    if (columnsChoice.value) kept.push(`columns=${columnsChoice.value}`);
-    url.search = kept.join("&");
+    url.search = [...url.search.slice(1).split("&").filter((pair) => pair && keeps(pair)), ...added].join("&");
     history.replaceState(history.state, "", url);
+  }
+  columnsChoice.addEventListener("change", () => {
+    replaceAddress((pair) => !pair.startsWith("columns="),
+                   columnsChoice.value ? [`columns=${columnsChoice.value}`] : []);
   });
 
   // Keys a phone's keyboard lacks, sent as the hardware keys are; a tap on
@@ -665,9 +663,7 @@
   // Once a link's session runs it is this tab's own: a reload resumes it
   // from the tab's keeping, with what was typed since.
   function forgetLinkInAddress() {
-    const url = new URL(location.href);
-    url.search = url.search.slice(1).split("&").filter((pair) => pair && !/^keys(=|$)/.test(pair)).join("&");
-    history.replaceState(history.state, "", url);
+    replaceAddress((pair) => !/^keys(=|$)/.test(pair));
   }
 
   // The link to this session: the page's address with its tick count, its

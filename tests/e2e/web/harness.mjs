@@ -216,13 +216,17 @@ export async function windowText(page) {
   return rows.slice(0, 24).map((row) => `${row.replace(/ +$/, "")}\n`).join("");
 }
 
-// Waits until the program has waited for `count` typed lines in this session.
+// Waits until the program waits for line `count` of this session. Exactly
+// that one: a count already passed, or the one of the session before a new
+// one started, must not end the wait.
 export async function waitForLineWaits(page, count) {
-  await page.waitForFunction((n) => Number(document.querySelector("#screen").dataset.lineWaits) >= n,
-                             count, { timeout: 10000 });
-  const reached = await page.$eval("#screen", (screen) => Number(screen.dataset.lineWaits));
-  if (reached !== count) {
-    throw new Error(`expected the wait for line ${count}, the program is at ${reached}`);
+  const reached = () => page.evaluate(() => document.querySelector("#screen")?.dataset.lineWaits ?? "no screen");
+  try {
+    await page.waitForFunction((n) => Number(document.querySelector("#screen")?.dataset.lineWaits) === n,
+                               count, { timeout: 10000 });
+  } catch (error) {
+    throw new Error(`expected the wait for line ${count}, the program is at ${await reached()}`,
+                    { cause: error });
   }
 }
 
@@ -230,8 +234,8 @@ export async function waitForLineWaits(page, count) {
 // "running", "not-started", or "ended" with the exit status ("ended 0").
 export function waitForStatus(page, state) {
   return page.waitForFunction((expected) => {
-    const { dataset } = document.querySelector("#status");
-    return [dataset.state, dataset.exitStatus].filter((part) => part !== undefined).join(" ") ===
-           expected;
+    const dataset = document.querySelector("#status")?.dataset;
+    if (dataset === undefined) return false;
+    return [dataset.state, dataset.exitStatus].filter((part) => part !== undefined).join(" ") === expected;
   }, state, { timeout: 10000 });
 }

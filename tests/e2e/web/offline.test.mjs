@@ -55,8 +55,8 @@ async function offlineReady(page, folder) {
 // Whether the page's program runs (it waits for its first line) or the page
 // said it could not load it.
 async function outcome(page) {
-  await page.waitForFunction(() => document.querySelector("#screen").dataset.lineWaits === "1" ||
-                                    document.querySelector("#status").dataset.state === "not-started",
+  await page.waitForFunction(() => document.querySelector("#screen")?.dataset.lineWaits === "1" ||
+                                    document.querySelector("#status")?.dataset.state === "not-started",
                              undefined, { timeout: 10000 });
   return page.evaluate(() => (document.querySelector("#status").dataset.state === "not-started"
     ? `not started: ${document.querySelector("#message").textContent}` : "running"));

@@ -139,11 +139,20 @@ export class FacadePage {
     refuseAsync(fn);
     const timeout = options.timeout ?? 30000;
     const until = Date.now() + timeout;
-    for (;;) {
-      const value = await this.evaluate(fn, arg);
-      if (value) return value;
-      if (Date.now() > until) throw new Error(`waitForFunction: ${timeout} ms passed`);
-      await pause(20);
+    // As playwright's, it outlasts a navigation: a page that reloads (Retry,
+    // New session) may be asked between two documents, or in one whose body
+    // has not been parsed yet. A predicate that keeps failing fails the wait.
+    for (let failure = null; ; await pause(20)) {
+      try {
+        const value = await this.evaluate(fn, arg);
+        if (value) return value;
+        failure = null;
+      } catch (error) {
+        failure = error;
+      }
+      if (Date.now() > until) {
+        throw new Error(`waitForFunction: ${timeout} ms passed`, failure ? { cause: failure } : {});
+      }
     }
   }
 

@@ -272,6 +272,19 @@ function readXClipboard(display) {
   });
 }
 
+// About one start in a few hundred never answers (WebKitWebDriver or its
+// MiniBrowser hangs before the session exists, whatever the deadline); a
+// second driver, started afresh, comes up. A browser that cannot start at
+// all fails both.
+async function startOnceMore(start) {
+  try {
+    return await start();
+  } catch (error) {
+    process.stderr.write(`${error.message}; starting it once more\n`);
+    return start();
+  }
+}
+
 export async function launchWebKit() {
   const xvfb = await startXvfb();
   const sessions = new Set();
@@ -289,7 +302,7 @@ export async function launchWebKit() {
     const context = new FacadeContext(async (owner) => {
       if (session) throw new Error("one page a context in WebKit");
       if (startFailure) throw startFailure;
-      session = await WebDriverSession.start(xvfb.display, browserArguments).catch((error) => {
+      session = await startOnceMore(() => WebDriverSession.start(xvfb.display, browserArguments)).catch((error) => {
         startFailure = error;
         throw error;
       });

@@ -927,7 +927,17 @@ describe("the page's look and messages", () => {
     // Columns 5 to 18 of rows 23 and 24: every seam inside, none of the edges.
     const clip = { x: Math.ceil(cell.left + 4 * cell.width) + 1, y: Math.ceil(cell.top) + 1,
                    width: Math.floor(13 * cell.width), height: Math.floor(2 * cell.height) - 2 };
-    const darkest = await darkestRed(page, await page.screenshot(), clip);
+    // Under load WebKitGTK's screenshot can be of a frame painted before the
+    // last keys: the one taken is the first that shows the run's last cell.
+    const last = { x: Math.floor(cell.left + 21.5 * cell.width), y: Math.floor(cell.top + 1.5 * cell.height),
+                   width: 1, height: 1 };
+    let shot = await page.screenshot();
+    for (const until = Date.now() + 5000; (await darkestRed(page, shot, last)) < 165;) {
+      assert.ok(Date.now() < until, "the run's last cell is not painted in 5 s");
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      shot = await page.screenshot();
+    }
+    const darkest = await darkestRed(page, shot, clip);
     // Light grey is 170; a seam between cells darkens it to about 140.
     assert.ok(darkest >= 165, `the darkest pixel of the run is ${darkest}`);
     await context.close();

@@ -38,9 +38,14 @@ function freePort() {
 }
 
 // An X server of our own, whatever display the caller has: its number
-// comes back through -displayfd once it listens.
+// comes back through -displayfd once it listens. With -noreset: by default
+// the server resets each time its last client leaves, as each context's
+// MiniBrowser does, and a browser that connects during the reset cannot
+// open the display (2 in 1,000 connections on a loaded machine; none
+// without the reset).
 export async function startXvfb() {
-  const xvfb = spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+  const xvfb = spawn(findOnPath("Xvfb"), ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                                          "-noreset"],
                      { stdio: ["ignore", "ignore", "pipe", "pipe"] });
   let errors = "";
   xvfb.stderr.on("data", (data) => { errors += data; });
@@ -272,10 +277,10 @@ function readXClipboard(display) {
   });
 }
 
-// About one start in a few hundred never answers (WebKitWebDriver or its
-// MiniBrowser hangs before the session exists, whatever the deadline); a
-// second driver, started afresh, comes up. A browser that cannot start at
-// all fails both.
+// A browser that did not come up (the driver waits on a MiniBrowser that
+// ended at once) is given one more start with a driver of its own, so that
+// one passing failure of the machine does not fail every later test of the
+// file. A browser that cannot start at all fails both.
 async function startOnceMore(start) {
   try {
     return await start();

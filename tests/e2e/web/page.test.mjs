@@ -807,6 +807,10 @@ describe("the width of a session", () => {
     await page.click("#columns");
     await page.keyboard.press("4");
     await page.keyboard.press("Enter");
+    // The choice reaches the address when the list has closed, which a
+    // loaded machine does after the key's press has returned.
+    await page.waitForFunction(() => new URLSearchParams(location.search).get("columns") === "40",
+                               undefined, { timeout: 5000 }).catch(() => {});
     assert.match(await page.url(), /[?&]columns=40(&|$)/);
     await page.click("#screen");
     await typeLines(page, [...toMenu, "3"]);

@@ -891,12 +891,17 @@ describe("the page's look and messages", () => {
     // done (on a loaded machine that comes late).
     await page.evaluate(() => Promise.race([navigator.serviceWorker.ready,
                                             new Promise((resolve) => setTimeout(resolve, 5000))]));
-    await page.waitForTimeout(1000);
-    const before = await count();
-    await page.waitForTimeout(3000);  // about six blinks of the cursor, and of the input's own caret
-    // The compositor blinks the cursor alone; a style recalculation a blink would be 6, a frame 180.
-    const recalculations = await count() - before;
-    assert.ok(recalculations <= 1, `${recalculations} style recalculations in 3 s`);
+    // The quietest of a few windows of 3 s (about six blinks of the cursor,
+    // and of the input's own caret each): a loaded machine may still finish
+    // the load's work in the first. The compositor blinks the cursor alone;
+    // a style recalculation a blink would be 6 in every window, a frame 180.
+    const seen = [];
+    for (let window = 0; window < 3 && !(seen.length && Math.min(...seen) <= 1); window++) {
+      const before = await count();
+      await page.waitForTimeout(3000);
+      seen.push(await count() - before);
+    }
+    assert.ok(Math.min(...seen) <= 1, `style recalculations in windows of 3 s: ${seen.join(", ")}`);
     await context.close();
   });
 

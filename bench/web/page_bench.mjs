@@ -27,6 +27,7 @@ import { join, relative } from "node:path";
 import { gzipSync } from "node:zlib";
 import { launchChromium } from "../../tests/e2e/web/engines/chromium.mjs";
 import { repository, serveSite, site, waitForLineWaits } from "../../tests/e2e/web/harness.mjs";
+import { mainThreadWork, median } from "./measure.mjs";
 
 const loads = 10;
 const slowLoads = 5;
@@ -118,11 +119,6 @@ async function transferSizes() {
   return { files: files.length, raw, gzip };
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted.length % 2 ? sorted[(sorted.length - 1) / 2]
-                           : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
-};
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -196,19 +192,9 @@ async function idleWork(browser, url, reducedMotion = "no-preference") {
   // The end of the load first: the worker's copy of the site for use
   // offline, the compiler's second tier of the WebAssembly.
   await new Promise((resolve) => setTimeout(resolve, settleSeconds * 1000));
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
-  const metrics = async () => Object.fromEntries(
-    (await cdp.send("Performance.getMetrics")).metrics.map(({ name, value }) => [name, value]));
-  const before = await metrics();
-  await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
-  const after = await metrics();
+  const work = await mainThreadWork(context, page, idleSeconds);
   await context.close();
-  const change = (name) => after[name] - before[name];
-  return {
-    recalcs: change("RecalcStyleCount"), layouts: change("LayoutCount"),
-    busy: change("TaskDuration") * 1000, style: change("RecalcStyleDuration") * 1000,
-  };
+  return work;
 }
 
 async function keyTimes(browser, url) {

@@ -8,6 +8,7 @@
 import { deflateRawSync } from "node:zlib";
 import { launchChromium } from "../../tests/e2e/web/engines/chromium.mjs";
 import { serveSite } from "../../tests/e2e/web/harness.mjs";
+import { median } from "./measure.mjs";
 
 const ticks = 47130;
 const questions = 10000;
@@ -30,7 +31,6 @@ function probe(wanted) {
 
 const server = await serveSite();
 const browser = await launchChromium();
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 async function loadOnce(url, wanted) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 640 } });

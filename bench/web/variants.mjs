@@ -8,14 +8,10 @@ import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { launchChromium } from "../../tests/e2e/web/engines/chromium.mjs";
 import { repository, serveSite, site } from "../../tests/e2e/web/harness.mjs";
+import { mainThreadWork, median } from "./measure.mjs";
 
 const [what = "idle", first, second, only] = process.argv.slice(2);
 const chosen = (names) => (only ? only.split(",").map(Number) : names.map((_, i) => i));
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted.length % 2 ? sorted[(sorted.length - 1) / 2]
-                           : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
-};
 
 const titleRows = (await readFile(join(repository, "tests", "e2e", "plain", "golden",
                                        "whole_session.txt"), "utf8")).split("\f\n")[0].split("\n");
@@ -72,16 +68,9 @@ async function idleWork(url, seconds) {
   await page.goto(url);
   await page.evaluate(() => document.fonts.ready);
   await new Promise((resolve) => setTimeout(resolve, 3000));
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
-  const metrics = async () => Object.fromEntries(
-    (await cdp.send("Performance.getMetrics")).metrics.map(({ name, value }) => [name, value]));
-  const before = await metrics();
-  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const after = await metrics();
+  const work = await mainThreadWork(context, page, seconds);
   await context.close();
-  return { busy: (after.TaskDuration - before.TaskDuration) * 1000,
-           recalcs: after.RecalcStyleCount - before.RecalcStyleCount };
+  return work;
 }
 
 // The title painted in its font: the first largest-contentful-paint entry

@@ -3,15 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
 
 namespace zl {
 namespace {
-
-std::atomic<TerminalUndoList*> processUndoList{nullptr};
 
 // A drain that a signal interrupts gives way: output that does not go out
 // must not keep the terminal's settings from coming back.
@@ -41,24 +36,14 @@ bool WriteBytes(int fd, const char* bytes, std::size_t length) {
 
 }  // namespace
 
-TerminalUndoList::TerminalUndoList() {
-  TerminalUndoList* none = nullptr;
-  if (!processUndoList.compare_exchange_strong(none, this)) {
-    throw std::logic_error("a second terminal undo list in one process");
-  }
-}
+TerminalUndoList::TerminalUndoList() = default;
 
 TerminalUndoList::~TerminalUndoList() {
   Leave(false);
-  processUndoList = nullptr;
 }
 
-TerminalUndoList::Undo& TerminalUndoList::Push(Kind kind) {
-  const std::size_t index = count_;
-  if (index == kMaxUndos) {
-    throw std::logic_error("more set-up steps than the terminal undo list holds");
-  }
-  Undo& undo = undos_[index];
+TerminalUndoList::Undo& TerminalUndoList::Next(Kind kind) {
+  Undo& undo = undos_.Next();
   undo.kind = kind;
   return undo;
 }
@@ -66,34 +51,31 @@ TerminalUndoList::Undo& TerminalUndoList::Push(Kind kind) {
 bool TerminalUndoList::TakeSettings(int fd, const termios& found, const termios& taken) {
   // In force before the change, so that a crash in between still restores;
   // giving back what was found is harmless when the change is refused.
-  Undo& undo = Push(Kind::kSettings);
+  Undo& undo = Next(Kind::kSettings);
   undo.fd = fd;
   undo.found = found;
   undo.taken = taken;
-  ++count_;
+  undos_.Push();
   // TCSADRAIN: output already written still goes out with the old settings.
   return ApplySettings(fd, taken, TCSADRAIN);
 }
 
 TerminalUndoList::BytesHandle TerminalUndoList::PushBytes(int fd, std::string_view bytes) {
-  Undo& undo = Push(Kind::kBytes);
+  Undo& undo = Next(Kind::kBytes);
   undo.fd = fd;
-  const BytesHandle handle = count_;
-  UpdateBytes(handle, bytes);
-  ++count_;
-  return handle;
+  undo.bytes.Set(bytes);
+  return undos_.Push();
 }
 
 void TerminalUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
-  Undo& undo = undos_[handle];
-  undo.bytes.Set(bytes);
+  undos_[handle].bytes.Set(bytes);
 }
 
 void TerminalUndoList::PushSignalAction(int signal, const struct sigaction& previous) {
-  Undo& undo = Push(Kind::kSignalAction);
+  Undo& undo = Next(Kind::kSignalAction);
   undo.signal = signal;
   undo.previous = previous;
-  ++count_;
+  undos_.Push();
 }
 
 bool TerminalUndoList::UndoOnTerminal(const Undo& undo, bool writeBytes, int when) {
@@ -115,14 +97,10 @@ bool TerminalUndoList::UndoOnTerminal(const Undo& undo, bool writeBytes, int whe
 
 bool TerminalUndoList::Leave(bool terminalGone) {
   bool undone = true;
-  while (count_ > 0) {
-    // Out of the handlers' sight before it runs, so that a crash meanwhile
-    // does not run it twice.
-    const std::size_t index = --count_;
-    const Undo& undo = undos_[index];
-    if (undo.kind == Kind::kSignalAction) {
-      ::sigaction(undo.signal, &undo.previous, nullptr);
-    } else if (!UndoOnTerminal(undo, !terminalGone, terminalGone ? TCSANOW : TCSADRAIN)) {
+  while (const Undo* undo = undos_.Pop()) {
+    if (undo->kind == Kind::kSignalAction) {
+      ::sigaction(undo->signal, &undo->previous, nullptr);
+    } else if (!UndoOnTerminal(*undo, !terminalGone, terminalGone ? TCSANOW : TCSADRAIN)) {
       undone = false;
     }
   }
@@ -130,13 +108,13 @@ bool TerminalUndoList::Leave(bool terminalGone) {
 }
 
 void TerminalUndoList::Suspend() {
-  for (std::size_t index = count_; index-- > 0;) {
+  for (std::size_t index = undos_.Count(); index-- > 0;) {
     UndoOnTerminal(undos_[index], true, TCSADRAIN);
   }
 }
 
 void TerminalUndoList::Resume() {
-  const std::size_t count = count_;
+  const std::size_t count = undos_.Count();
   for (std::size_t index = 0; index < count; ++index) {
     if (undos_[index].kind == Kind::kSettings) {
       ApplySettings(undos_[index].fd, undos_[index].taken, TCSADRAIN);
@@ -145,13 +123,13 @@ void TerminalUndoList::Resume() {
 }
 
 void TerminalUndoList::LeaveAfterCrash() {
-  TerminalUndoList* undoList = processUndoList;
+  TerminalUndoList* undoList = SoleInstance<TerminalUndoList>::Get();
   if (undoList == nullptr) {
     return;
   }
   // Taken all at once: a second crash on the way (std::terminate, then its
   // abort) finds nothing left to write.
-  for (std::size_t index = undoList->count_.exchange(0); index-- > 0;) {
+  for (std::size_t index = undoList->undos_.PopAll(); index-- > 0;) {
     const Undo& undo = undoList->undos_[index];
     // A terminal whose output is stopped would hold the handler in write.
     pollfd ready{undo.fd, POLLOUT, 0};
@@ -161,11 +139,11 @@ void TerminalUndoList::LeaveAfterCrash() {
 }
 
 void TerminalUndoList::RetakeAfterContinue() {
-  TerminalUndoList* undoList = processUndoList;
+  TerminalUndoList* undoList = SoleInstance<TerminalUndoList>::Get();
   if (undoList == nullptr) {
     return;
   }
-  const std::size_t count = undoList->count_;
+  const std::size_t count = undoList->undos_.Count();
   for (std::size_t index = 0; index < count; ++index) {
     const Undo& undo = undoList->undos_[index];
     // In the background the terminal is someone else's: Resume takes it

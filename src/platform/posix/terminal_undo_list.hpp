@@ -3,13 +3,12 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/terminal/leave_bytes.hpp"
+#include "platform/terminal/undo_stack.hpp"
 
 namespace zl {
 
@@ -84,13 +83,13 @@ class TerminalUndoList {
   // Every signal the program handles, the settings and a display.
   static constexpr std::size_t kMaxUndos = 96;
 
-  Undo& Push(Kind kind);
+  Undo& Next(Kind kind);
   // `when`: TCSADRAIN to let what was written go out first, or TCSANOW.
   static bool UndoOnTerminal(const Undo& undo, bool writeBytes, int when);
 
-  std::array<Undo, kMaxUndos> undos_{};
-  // Undos [0, count_) are in force; a handler reads the count once.
-  std::atomic<std::size_t> count_{0};
+  // A handler reads the count once.
+  UndoStack<Undo, kMaxUndos> undos_;
+  SoleInstance<TerminalUndoList> sole_{this};
 };
 
 }  // namespace zl

@@ -2,34 +2,12 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
-#include <stdexcept>
-
 namespace zl {
-namespace {
 
-std::atomic<WindowsConsoleUndoList*> processUndoList{nullptr};
-
-}  // namespace
-
-WindowsConsoleUndoList::WindowsConsoleUndoList(WindowsConsoleApi& console) : console_(console) {
-  WindowsConsoleUndoList* none = nullptr;
-  if (!processUndoList.compare_exchange_strong(none, this)) {
-    throw std::logic_error("a second console undo list in one process");
-  }
-}
+WindowsConsoleUndoList::WindowsConsoleUndoList(WindowsConsoleApi& console) : console_(console) {}
 
 WindowsConsoleUndoList::~WindowsConsoleUndoList() {
   Leave(false);
-  processUndoList = nullptr;
-}
-
-WindowsConsoleUndoList::Undo& WindowsConsoleUndoList::Next() {
-  if (count_ == kMaxUndos) {
-    throw std::logic_error("more set-up steps than the console undo list holds");
-  }
-  return undos_[count_];
 }
 
 bool WindowsConsoleUndoList::SetMode(WindowsConsoleStream stream, std::uint32_t found,
@@ -45,13 +23,13 @@ bool WindowsConsoleUndoList::Take(Kind kind, WindowsConsoleStream stream, std::u
                                   std::uint32_t taken) {
   // In force before the change, so that a handler running meanwhile still
   // restores; taken back unrun when the console refuses.
-  Undo& undo = Next();
+  Undo& undo = undos_.Next();
   undo.kind = kind;
   undo.stream = stream;
   undo.found = found;
-  ++count_;
+  undos_.Push();
   if (!Apply(kind, stream, taken)) {
-    --count_;
+    undos_.Drop();
     return false;
   }
   return true;
@@ -62,17 +40,14 @@ bool WindowsConsoleUndoList::Apply(Kind kind, WindowsConsoleStream stream, std::
 }
 
 WindowsConsoleUndoList::BytesHandle WindowsConsoleUndoList::PushBytes(std::string_view bytes) {
-  Undo& undo = Next();
+  Undo& undo = undos_.Next();
   undo.kind = Kind::kBytes;
-  const BytesHandle handle = count_;
-  UpdateBytes(handle, bytes);
-  ++count_;
-  return handle;
+  undo.bytes.Set(bytes);
+  return undos_.Push();
 }
 
 void WindowsConsoleUndoList::UpdateBytes(BytesHandle handle, std::string_view bytes) {
-  Undo& undo = undos_[handle];
-  undo.bytes.Set(bytes);
+  undos_[handle].bytes.Set(bytes);
 }
 
 bool WindowsConsoleUndoList::Run(const Undo& undo, bool writeBytes) {
@@ -102,10 +77,8 @@ bool WindowsConsoleUndoList::Leave(bool consoleGone) {
     return undone_;
   }
   bool undone = true;
-  while (count_ > 0) {
-    // Taken off before it runs, so that a crash in it does not run it again.
-    const std::size_t index = --count_;
-    undone = Run(undos_[index], !consoleGone) && undone;
+  while (const Undo* undo = undos_.Pop()) {
+    undone = Run(*undo, !consoleGone) && undone;
   }
   undone_ = undone_ && undone;
   left_ = true;
@@ -113,7 +86,7 @@ bool WindowsConsoleUndoList::Leave(bool consoleGone) {
 }
 
 void WindowsConsoleUndoList::LeaveAfterCrash() {
-  if (WindowsConsoleUndoList* undoList = processUndoList) {
+  if (WindowsConsoleUndoList* undoList = SoleInstance<WindowsConsoleUndoList>::Get()) {
     undoList->Leave(false);
   }
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/terminal/leave_bytes.hpp"
+#include "platform/terminal/undo_stack.hpp"
 #include "platform/windows/windows_console_api.hpp"
 
 namespace zl {
@@ -62,7 +62,6 @@ class WindowsConsoleUndoList {
   };
   static constexpr std::size_t kMaxUndos = 16;
 
-  Undo& Next();
   // A mode or the code page set to `taken`, its undo back to `found` in
   // force first.
   bool Take(Kind kind, WindowsConsoleStream stream, std::uint32_t found, std::uint32_t taken);
@@ -70,13 +69,12 @@ class WindowsConsoleUndoList {
   bool Run(const Undo& undo, bool writeBytes);
 
   WindowsConsoleApi& console_;
-  std::array<Undo, kMaxUndos> undos_{};
-  // Undos [0, count_) are in force; each is taken off before it runs.
-  std::atomic<std::size_t> count_{0};
+  UndoStack<Undo, kMaxUndos> undos_;
   // The thread that leaves (0 until one does), and whether it is done.
   std::atomic<std::uint32_t> leavingThread_{0};
   std::atomic<bool> left_{false};
   std::atomic<bool> undone_{true};
+  SoleInstance<WindowsConsoleUndoList> sole_{this};
 };
 
 }  // namespace zl

@@ -478,7 +478,6 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
     focusKeys();
   });
-  // The width of the next session, kept in the address for a reload too.
   // The tab's address with only the values (name=value) that `keeps`
   // keeps, then `added`.
   function replaceAddress(keeps, added = []) {
@@ -486,6 +485,7 @@
     url.search = [...url.search.slice(1).split("&").filter((pair) => pair && keeps(pair)), ...added].join("&");
     history.replaceState(history.state, "", url);
   }
+  // The width of the next session, kept in the address for a reload too.
   columnsChoice.addEventListener("change", () => {
     replaceAddress((pair) => !pair.startsWith("columns="),
                    columnsChoice.value ? [`columns=${columnsChoice.value}`] : []);

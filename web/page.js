@@ -354,13 +354,17 @@
     });
   }
 
+  // A key that is one character (one code point, though it may take two
+  // UTF-16 units), not a named key such as "Enter".
+  const isCharacter = (key) => [...key].length === 1;
+
   // Keys that type or edit, surely the program's: while it loads they are
   // kept from the browser (which would type them into the input too). The
   // others wait in the buffer and do what the browser does with them as well.
   const editingKeys = new Set(["Enter", "Backspace", "Escape", "ArrowLeft", "Delete"]);
   const typingKey = (event) =>
     editingKeys.has(event.key) ||
-    ([...event.key].length === 1 && !event.metaKey &&
+    (isCharacter(event.key) && !event.metaKey &&
      (!(event.ctrlKey || event.altKey) || event.getModifierState("AltGraph") || (optionTypes && event.altKey)));
 
   // After a dead key the browser composes the next key's character (´ and e
@@ -372,7 +376,7 @@
     const after = afterDeadKey;
     afterDeadKey = event.key === "Dead";
     return afterDeadKey || event.isComposing || event.keyCode === 229 ||
-           (after && [...event.key].length === 1 && !event.ctrlKey && !event.metaKey);
+           (after && isCharacter(event.key) && !event.ctrlKey && !event.metaKey);
   }
   // Firefox commits a character it has already sent as a keydown (an emoji
   // typed as a key) once more as a composition: the same text right after
@@ -389,7 +393,7 @@
     if (leftToComposition(event) || onControl(event)) return;
     if (!running && !buffering) {
       // After the end, Enter or a character starts again (a held key not).
-      if (lab && !event.repeat && (event.key === "Enter" || [...event.key].length === 1) &&
+      if (lab && !event.repeat && (event.key === "Enter" || isCharacter(event.key)) &&
           !event.ctrlKey && !event.altKey && !event.metaKey && message.hidden) {
         event.preventDefault();
         start();
@@ -405,7 +409,7 @@
     }
     if (take(entry)) {
       event.preventDefault();
-      if ([...event.key].length === 1) takenCharacter = event.key;
+      if (isCharacter(event.key)) takenCharacter = event.key;
     }
   });
 

@@ -573,13 +573,7 @@
       }
       parts.push(value);
     }
-    const joined = new Uint8Array(length);
-    let at = 0;
-    for (const part of parts) {
-      joined.set(part, at);
-      at += part.length;
-    }
-    return joined;
+    return new Uint8Array(await new Blob(parts).arrayBuffer());
   }
   const compressed = (bytes) => throughStream(bytes, new CompressionStream("deflate-raw"));
   const tooManyKeys = "?keys holds more keys than a session replays (1 MiB of them): " +

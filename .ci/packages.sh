@@ -8,6 +8,7 @@
 #   needs_file /usr/include/gtest/gtest.h libgtest-dev libgmock-dev
 #                                       an absolute path or glob, else the packages
 #   needs_package libbenchmark-dev      installed as dpkg records it
+#   needs_browsers                      the page's three engines and their drivers
 #   needs_for_web_tests                 what tests/e2e/web/run needs
 #   needs_for_release                   what packaging/release needs
 #   needs_for_release_check             what packaging/check-release needs
@@ -23,13 +24,11 @@ needs_package() { # package
   [ "$(dpkg-query -W -f '${db:Status-Status}' "$1" 2>/dev/null)" = installed ] ||
     needed_packages+=("$1")
 }
-# The page's build and its tests in the three browser engines: emscripten,
-# Debian's Chromium, Firefox ESR and WebKitGTK (MiniBrowser on a virtual X
-# display, xclip for its clipboard), npm for the drivers, and DejaVu, which
-# the page's font is cut from (web/font/make-font) and Chromium writes its
-# own text in.
-needs_for_web_tests() {
-  needs_command emcc emscripten
+# The page's tests in the three browser engines: Debian's Chromium, Firefox
+# ESR and WebKitGTK (MiniBrowser on a virtual X display, xclip for its
+# clipboard), npm for the drivers, and DejaVu, which the page's font is cut
+# from (web/font/make-font) and Chromium writes its own text in.
+needs_browsers() {
   needs_command npm nodejs npm
   needs_file /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf fonts-dejavu-core
   needs_command chromium chromium
@@ -38,12 +37,17 @@ needs_for_web_tests() {
   needs_file "/usr/lib/*/webkit2gtk-4.1/MiniBrowser" libwebkit2gtk-4.1-0
   needs_command Xvfb xvfb
   needs_command xclip xclip
-  # The page's PNG icons are drawn from its SVG when the site is built.
-  needs_command rsvg-convert librsvg2-bin
   # X key events under other keyboard layouts, for the dead keys.
   needs_command xdotool xdotool
   needs_command setxkbmap x11-xkb-utils
   needs_command xmodmap x11-xserver-utils
+}
+# The page's build with emscripten, and its tests.
+needs_for_web_tests() {
+  needs_command emcc emscripten
+  # The page's PNG icons are drawn from its SVG when the site is built.
+  needs_command rsvg-convert librsvg2-bin
+  needs_browsers
 }
 # Everything packaging/release builds, with the Debian package tools.
 needs_for_release() {
@@ -64,7 +68,8 @@ needs_for_release() {
   needs_command emcc emscripten
   needs_command zip zip
 }
-# What packaging/check-release unpacks, runs and reads the artefacts with.
+# What packaging/check-release unpacks, runs and reads the artefacts with,
+# and the browsers it plays the site in.
 needs_for_release_check() {
   needs_command lintian lintian
   needs_command unzip unzip
@@ -73,7 +78,7 @@ needs_for_release_check() {
   needs_command aarch64-linux-gnu-readelf binutils-aarch64-linux-gnu
   needs_command x86_64-w64-mingw32-objdump binutils-mingw-w64-x86-64
   needs_file /usr/lib/wine/wine64 wine64
-  needs_command npm nodejs npm
+  needs_browsers
 }
 install_needed() {
   if ((${#needed_packages[@]})); then
